@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds the game and starts it: `scripts/play.sh [kestrune play options]`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh release
+exec build/release/app/kestrune play "$@"
