@@ -56,6 +56,8 @@ public:
 
     // Makes a new child at the end of the child list (inactive parent: the child waits inactive).
     SceneObject& CreateChild(std::string name);
+    // Takes an object built detached (a clone) as the last child; it keeps its local transform.
+    SceneObject& AdoptChild(std::unique_ptr<SceneObject> child);
     // Moves this object under `parent` (null: to the root of its scene). With worldPositionStays the
     // world position, rotation and scale are kept. Refused (warning) if `parent` is inside this object.
     bool SetParent(SceneObject* parent, bool worldPositionStays = true);
@@ -142,4 +144,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };
+} // namespace Engine
+
+namespace Engine
+{
+// Destroys at the end of the frame: the object with its children and components, or one component.
+// Until then it stays reachable but receives no further calls; Refs to it read null afterwards.
+void Destroy(SceneObject& object);
+void Destroy(Component& component);
 } // namespace Engine
