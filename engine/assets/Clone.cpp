@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <optional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,7 +26,7 @@ struct FieldCopy
     const TypeInfo* type;
 };
 
-// Reused from clone to clone so a warm clone allocates only the new objects.
+// Reused from clone to clone, so a warm clone allocates only the new objects.
 struct Scratch
 {
     CloneMap map;
@@ -35,16 +35,31 @@ struct Scratch
     bool busy = false;
 };
 
-Scratch& SharedScratch()
+// Hands out the shared scratch, or a fresh one when a clone runs inside another.
+class ScratchLease
 {
-    static Scratch scratch;
-    return scratch;
-}
+public:
+    ScratchLease() : _scratch(Shared().busy ? _own : Shared()) { _scratch.busy = true; }
+    ~ScratchLease() { _scratch.busy = false; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& Get() { return _scratch; }
+
+private:
+    static Scratch& Shared()
+    {
+        static Scratch scratch;
+        return scratch;
+    }
+    Scratch _own;
+    Scratch& _scratch;
+};
 
 void CopyObject(const SceneObject& source, SceneObject& copy, Scratch& scratch)
 {
     if (copy.Tag() != source.Tag()) copy.SetTag(source.Tag());
     if (source.Layer() != 0) copy.SetLayer(source.Layer());
+    if (!source.ActiveSelf()) copy.SetActive(false);
     const Transform& from = source.GetTransform();
     Transform& to = copy.GetTransform();
     to.SetLocalPosition(from.LocalPosition());
@@ -70,31 +85,14 @@ void CopyObject(const SceneObject& source, SceneObject& copy, Scratch& scratch)
     }
 }
 
-SceneObject* CloneWith(const SceneObject& source, Scene* scene, SceneObject* parent, Scratch& scratch,
-                       const std::optional<std::pair<Vector3, Quaternion>>& world)
+// Builds the copy detached from any scene, so nothing of it wakes up before every field is set.
+std::unique_ptr<SceneObject> BuildDetached(const SceneObject& source, Scratch& scratch)
 {
     scratch.map.Clear();
     scratch.fields.clear();
     scratch.stack.clear();
-
-    // A parent inside the source would grow the hierarchy being copied: build at the root, move after.
-    const bool parentInside = parent && (parent == &source || parent->IsDescendantOf(source));
-    Scene* home = parent && !parentInside ? nullptr : (parentInside ? parent->GetScene() : scene);
-    if (!parent && !home)
-    {
-        Log::Error(fmt::format("Clone: no scene to place the copy of '{}' in", source.Name()));
-        return nullptr;
-    }
-    if (parentInside && !home)
-    {
-        Log::Error(fmt::format("Clone: '{}' cannot be copied under its own descendant", source.Name()));
-        return nullptr;
-    }
-    SceneObject& root = home ? home->CreateObject(source.Name()) : parent->CreateChild(source.Name());
-    // Nothing of the copy may wake up before every field is in place.
-    root.SetActive(false);
-
-    scratch.stack.emplace_back(&source, &root);
+    auto root = std::make_unique<SceneObject>(source.Name());
+    scratch.stack.emplace_back(&source, root.get());
     while (!scratch.stack.empty())
     {
         auto [from, to] = scratch.stack.back();
@@ -104,15 +102,11 @@ SceneObject* CloneWith(const SceneObject& source, Scene* scene, SceneObject* par
         for (const auto& child : from->Children())
         {
             if (child->IsDestroyRequested()) continue;
-            SceneObject& made = to->CreateChild(child->Name());
-            if (!child->ActiveSelf()) made.SetActive(false);
-            scratch.stack.emplace_back(child.get(), &made);
+            scratch.stack.emplace_back(child.get(), &to->CreateChild(child->Name()));
         }
-        // Reverse the pushed children so they are copied in child order (components attach in
-        // hierarchy order, as a loaded file would attach them).
+        // Copied in child order, so components attach in hierarchy order, as a loaded file attaches them.
         std::reverse(scratch.stack.begin() + static_cast<std::ptrdiff_t>(first), scratch.stack.end());
     }
-
     scratch.map.Seal();
     for (const FieldCopy& f : scratch.fields)
     {
@@ -122,58 +116,74 @@ SceneObject* CloneWith(const SceneObject& source, Scene* scene, SceneObject* par
         for (const FieldInfo& field : f.type->fields)
             field.copy(from, to, scratch.map);
     }
-
-    if (parentInside) root.SetParent(parent, false);
-    if (world)
-    {
-        root.GetTransform().SetPosition(world->first);
-        root.GetTransform().SetRotation(world->second);
-    }
-    return &root;
+    return root;
 }
 
-Scene* ActiveScene()
+// Adopting runs the creation and enable calls when the copy lands in the active hierarchy.
+SceneObject* Place(std::unique_ptr<SceneObject> copy, Scene* scene, SceneObject* parent)
 {
-    if (!Runtime::HasCurrent()) return nullptr;
-    return Runtime::Current().Scenes().ActiveScene();
+    SceneObject* placed = copy.get();
+    if (parent)
+        parent->AdoptChild(std::move(copy));
+    else
+        scene->AdoptRoot(std::move(copy));
+    return placed;
 }
 
-SceneObject* CloneAndActivate(const SceneObject& source, SceneObject* parent,
-                              const std::optional<std::pair<Vector3, Quaternion>>& world)
+Scene* TargetScene(const SceneObject& source, SceneObject* parent)
 {
-    Scratch& shared = SharedScratch();
-    // A creation call of an earlier copy may clone again while the shared scratch is in use.
-    Scratch local;
-    Scratch& scratch = shared.busy ? local : shared;
-    scratch.busy = true;
-    SceneObject* copy = CloneWith(source, parent ? nullptr : ActiveScene(), parent, scratch, world);
-    scratch.busy = false;
-    // Activation last, after the scratch is released: creation calls may clone.
-    if (copy && source.ActiveSelf()) copy->SetActive(true);
-    return copy;
+    if (parent) return nullptr;
+    Scene* scene = Runtime::HasCurrent() ? Runtime::Current().Scenes().ActiveScene() : nullptr;
+    if (!scene) Log::Error(fmt::format("Clone: no active scene to place the copy of '{}' in", source.Name()));
+    return scene;
 }
 } // namespace
 
 SceneObject* Clone(const SceneObject& source, SceneObject* parent)
 {
-    return CloneAndActivate(source, parent, std::nullopt);
+    Scene* scene = TargetScene(source, parent);
+    if (!parent && !scene) return nullptr;
+    std::unique_ptr<SceneObject> copy;
+    {
+        ScratchLease lease;
+        copy = BuildDetached(source, lease.Get());
+    }
+    return Place(std::move(copy), scene, parent);
 }
 
 SceneObject* Clone(const SceneObject& source, const Vector3& position, const Quaternion& rotation,
                    SceneObject* parent)
 {
-    return CloneAndActivate(source, parent, std::make_pair(position, rotation));
+    Scene* scene = TargetScene(source, parent);
+    if (!parent && !scene) return nullptr;
+    std::unique_ptr<SceneObject> copy;
+    {
+        ScratchLease lease;
+        copy = BuildDetached(source, lease.Get());
+    }
+    // The copy has no parent yet: turn the world values into the parent's local space here.
+    Transform& transform = copy->GetTransform();
+    if (parent)
+    {
+        const Transform& parentTransform = parent->GetTransform();
+        transform.SetLocalPosition(parentTransform.InverseTransformPoint(position));
+        transform.SetLocalRotation(parentTransform.Rotation().Inverse() * rotation);
+    }
+    else
+    {
+        transform.SetLocalPosition(position);
+        transform.SetLocalRotation(rotation);
+    }
+    return Place(std::move(copy), scene, parent);
 }
 
 SceneObject* CloneInto(const SceneObject& source, Scene& scene, SceneObject* parent)
 {
-    Scratch& shared = SharedScratch();
-    Scratch local;
-    Scratch& scratch = shared.busy ? local : shared;
-    scratch.busy = true;
-    SceneObject* copy = CloneWith(source, parent ? nullptr : &scene, parent, scratch, std::nullopt);
-    scratch.busy = false;
-    if (copy && source.ActiveSelf()) copy->SetActive(true);
-    return copy;
+    std::unique_ptr<SceneObject> copy;
+    {
+        ScratchLease lease;
+        copy = BuildDetached(source, lease.Get());
+    }
+    return Place(std::move(copy), &scene, parent);
 }
 } // namespace Engine
