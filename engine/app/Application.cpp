@@ -23,7 +23,8 @@ void Application::Quit()
 
 bool Application::IsWebAddress(std::string_view url)
 {
-    auto startsWith = [&](std::string_view prefix) {
+    auto startsWith = [&](std::string_view prefix)
+    {
         if (url.size() <= prefix.size()) return false;
         for (std::size_t i = 0; i < prefix.size(); ++i)
             if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;

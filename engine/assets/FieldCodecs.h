@@ -8,8 +8,7 @@ namespace Engine
 class LoadContext;
 class CloneMap;
 
-template <class M, class Enable>
-struct FieldCodec
+template <class M, class Enable> struct FieldCodec
 {
     static bool Read(const nlohmann::json& j, M& out, LoadContext&)
     {

@@ -11,7 +11,8 @@ void FrameClock::SetFixedDeltaTime(float seconds)
 {
     if (!(seconds > 0.0f) || !std::isfinite(seconds))
     {
-        Log::Warning("Fixed time step must be a positive number of seconds; keeping " + std::to_string(_fixedDeltaTime));
+        Log::Warning("Fixed time step must be a positive number of seconds; keeping " +
+                     std::to_string(_fixedDeltaTime));
         return;
     }
     _fixedDeltaTime = seconds;

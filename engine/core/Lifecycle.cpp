@@ -24,14 +24,16 @@ void Lifecycle::CollectChanged(SceneObject& object, bool parentActive, std::vect
         object._activeInHierarchy = now;
         (now ? activated : deactivated).push_back(&object);
     }
-    for (const auto& child : object._children) CollectChanged(*child, now, activated, deactivated);
+    for (const auto& child : object._children)
+        CollectChanged(*child, now, activated, deactivated);
 }
 
 void Lifecycle::Refresh(SceneObject& root)
 {
     const SceneObject* parent = root._parent;
     bool parentActive;
-    if (parent) parentActive = parent->_activeInHierarchy;
+    if (parent)
+        parentActive = parent->_activeInHierarchy;
     else
     {
         const Scene* scene = root.GetScene();
@@ -47,11 +49,13 @@ void Lifecycle::RefreshScene(Scene& scene)
 {
     // One batch for the whole scene, so execution order holds across its roots.
     std::vector<SceneObject*> activated, deactivated;
-    for (const auto& root : scene._roots) CollectChanged(*root, scene.IsLive(), activated, deactivated);
+    for (const auto& root : scene._roots)
+        CollectChanged(*root, scene.IsLive(), activated, deactivated);
     RunBatch(activated, deactivated);
 }
 
-void Lifecycle::RunBatch(const std::vector<SceneObject*>& activated, const std::vector<SceneObject*>& deactivated)
+void Lifecycle::RunBatch(const std::vector<SceneObject*>& activated,
+                         const std::vector<SceneObject*>& deactivated)
 {
     // Leaving the hierarchy: disable (hierarchy order) and end the routines.
     for (SceneObject* o : deactivated)
@@ -66,10 +70,11 @@ void Lifecycle::RunBatch(const std::vector<SceneObject*>& activated, const std::
 
     std::vector<Ref<Component>> batch;
     for (SceneObject* o : activated)
-        for (const auto& c : o->_components) batch.emplace_back(c.get());
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    });
+        for (const auto& c : o->_components)
+            batch.emplace_back(c.get());
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Ref<Component>& a, const Ref<Component>& b)
+                     { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (const Ref<Component>& ref : batch)
     {
         Component* c = ref.Get();
@@ -81,7 +86,8 @@ void Lifecycle::RunBatch(const std::vector<SceneObject*>& activated, const std::
         }
         // OnCreate may have disabled, destroyed or deactivated it.
         c = ref.Get();
-        if (c && c->_enabled && !c->_enabledNow && !c->_destroyRequested && c->_owner->_activeInHierarchy) Enable(*c);
+        if (c && c->_enabled && !c->_enabledNow && !c->_destroyRequested && c->_owner->_activeInHierarchy)
+            Enable(*c);
     }
 }
 
@@ -93,7 +99,8 @@ void Lifecycle::ComponentAttached(Component& component)
     component._created = true;
     component.OnCreate();
     Component* c = ref.Get();
-    if (c && c->_enabled && !c->_enabledNow && !c->_destroyRequested && c->_owner->_activeInHierarchy) Enable(*c);
+    if (c && c->_enabled && !c->_enabledNow && !c->_destroyRequested && c->_owner->_activeInHierarchy)
+        Enable(*c);
 }
 
 void Lifecycle::ComponentEnabledChanged(Component& c)
@@ -106,8 +113,10 @@ void Lifecycle::ComponentEnabledChanged(Component& c)
         c.OnCreate();
         if (!ref.Get()) return;
     }
-    if (should && !c._enabledNow) Enable(c);
-    else if (!should && c._enabledNow) Disable(c);
+    if (should && !c._enabledNow)
+        Enable(c);
+    else if (!should && c._enabledNow)
+        Disable(c);
 }
 
 void Lifecycle::Enable(Component& c)
@@ -151,10 +160,11 @@ void Lifecycle::MergePending()
     }
     _pending.clear();
     if (added)
-        std::sort(_frame.begin(), _frame.end(), [](const Entry& a, const Entry& b) {
-            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-        });
-    for (std::size_t i = 0; i < _frame.size(); ++i) _frame[i].component->_frameSlot = static_cast<std::int32_t>(i);
+        std::sort(_frame.begin(), _frame.end(),
+                  [](const Entry& a, const Entry& b)
+                  { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; });
+    for (std::size_t i = 0; i < _frame.size(); ++i)
+        _frame[i].component->_frameSlot = static_cast<std::int32_t>(i);
     _dirty = false;
 }
 
@@ -166,13 +176,16 @@ void Lifecycle::RunStarts()
     {
         std::vector<Ref<Component>> batch;
         batch.swap(_toStart);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            Component* x = a.Get();
-            Component* y = b.Get();
-            if (!x || !y) return x != nullptr && y == nullptr;
-            return x->ExecutionOrder() != y->ExecutionOrder() ? x->ExecutionOrder() < y->ExecutionOrder()
-                                                              : x->_sequence < y->_sequence;
-        });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Ref<Component>& a, const Ref<Component>& b)
+                         {
+                             Component* x = a.Get();
+                             Component* y = b.Get();
+                             if (!x || !y) return x != nullptr && y == nullptr;
+                             return x->ExecutionOrder() != y->ExecutionOrder()
+                                        ? x->ExecutionOrder() < y->ExecutionOrder()
+                                        : x->_sequence < y->_sequence;
+                         });
         for (const Ref<Component>& ref : batch)
         {
             Component* c = ref.Get();
@@ -198,13 +211,13 @@ void Lifecycle::RunFrame()
     MergePending();
 }
 
-template <class F>
-void Lifecycle::ForEachEnabled(F&& f)
+template <class F> void Lifecycle::ForEachEnabled(F&& f)
 {
     MergePending();
     std::vector<Ref<Component>> targets;
     targets.reserve(_frame.size());
-    for (const Entry& e : _frame) targets.emplace_back(e.component);
+    for (const Entry& e : _frame)
+        targets.emplace_back(e.component);
     for (const Ref<Component>& ref : targets)
     {
         Component* c = ref.Get();
@@ -225,7 +238,8 @@ void Lifecycle::SendQuit()
 void Lifecycle::SendTriggerEntered(SceneObject& object, Collider& other)
 {
     std::vector<Ref<Component>> targets;
-    for (const auto& c : object._components) targets.emplace_back(c.get());
+    for (const auto& c : object._components)
+        targets.emplace_back(c.get());
     for (const Ref<Component>& ref : targets)
     {
         Component* c = ref.Get();
@@ -257,7 +271,8 @@ void Lifecycle::MarkDestroyed(SceneObject& o)
     o._destroyRequested = true;
     for (const auto& c : o._components)
         c->_destroyRequested = true;
-    for (const auto& child : o._children) MarkDestroyed(*child);
+    for (const auto& child : o._children)
+        MarkDestroyed(*child);
 }
 
 namespace
@@ -265,7 +280,8 @@ namespace
 void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out)
 {
     out.push_back(&o);
-    for (const auto& child : o.Children()) CollectSubtree(*child, out);
+    for (const auto& child : o.Children())
+        CollectSubtree(*child, out);
 }
 } // namespace
 
@@ -290,7 +306,8 @@ void Lifecycle::DestroyNow(SceneObject& object)
     if (SceneObject* parent = object._parent)
     {
         auto& siblings = parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
         if (it != siblings.end()) siblings.erase(it);
     }
     else if (Scene* scene = object._scene)

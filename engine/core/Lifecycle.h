@@ -62,8 +62,7 @@ private:
     void RunBatch(const std::vector<SceneObject*>& activated, const std::vector<SceneObject*>& deactivated);
     void CollectChanged(SceneObject& object, bool parentActive, std::vector<SceneObject*>& activated,
                         std::vector<SceneObject*>& deactivated);
-    template <class F>
-    void ForEachEnabled(F&& f);
+    template <class F> void ForEachEnabled(F&& f);
 
     Runtime& _runtime;
     std::vector<Entry> _frame;

@@ -12,7 +12,10 @@ std::uint64_t SplitMix(std::uint64_t& x)
     return z ^ (z >> 31);
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k)
+{
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 void Random::SetSeed(std::uint64_t seed)
@@ -40,7 +43,10 @@ std::uint32_t Random::NextUInt()
     return result;
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777216.0f); }
+float Random::Value()
+{
+    return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::Range(float min, float max)
 {

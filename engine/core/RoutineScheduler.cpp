@@ -8,7 +8,10 @@
 
 namespace Engine
 {
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler()
+{
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
 {
@@ -23,8 +26,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
     for (Entry& e : _entries)
     {
         if (e.id != id) continue;
-        if (alive) e.routine = std::move(running);
-        else Kill(e);
+        if (alive)
+            e.routine = std::move(running);
+        else
+            Kill(e);
         break;
     }
     if (_passDepth == 0) Compact();
@@ -68,7 +73,8 @@ bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const
 
 std::size_t RoutineScheduler::Count() const
 {
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.id != 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.id != 0; }));
 }
 
 bool RoutineScheduler::Advance(Entry& e)
@@ -112,8 +118,10 @@ void RoutineScheduler::ResumeAll()
         const bool alive = running.Resume();
         _executing.pop_back();
         Entry& after = _entries[i]; // the vector may have grown during Resume
-        if (after.id == id && alive) after.routine = std::move(running);
-        else if (after.id == id) Kill(after);
+        if (after.id == id && alive)
+            after.routine = std::move(running);
+        else if (after.id == id)
+            Kill(after);
         // Stopped while running: `running` is destroyed here, now that it has suspended.
     }
     --_passDepth;
@@ -127,7 +135,8 @@ void RoutineScheduler::Compact()
 
 void RoutineScheduler::Clear()
 {
-    for (Entry& e : _entries) Kill(e);
+    for (Entry& e : _entries)
+        Kill(e);
     Compact();
 }
 } // namespace Engine

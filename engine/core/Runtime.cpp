@@ -37,7 +37,8 @@ Runtime::~Runtime()
     _routines->Clear();
     _hooks.clear();
     _scenes.reset();
-    while (!_serviceOrder.empty()) _serviceOrder.pop_back();
+    while (!_serviceOrder.empty())
+        _serviceOrder.pop_back();
     _services.clear();
     CurrentSlot() = _previous;
 }
@@ -53,7 +54,10 @@ Runtime& Runtime::Current()
     return *r;
 }
 
-bool Runtime::HasCurrent() { return CurrentSlot() != nullptr; }
+bool Runtime::HasCurrent()
+{
+    return CurrentSlot() != nullptr;
+}
 
 std::uint64_t Runtime::AddHook(Phase phase, std::function<void()> hook)
 {
@@ -84,7 +88,8 @@ void Runtime::StepFrame(float unscaledSeconds)
     _clock.BeginFrame(unscaledSeconds);
     RunHooks(Phase::BeginFrame);
     const int steps = _clock.TakeFixedSteps();
-    for (int i = 0; i < steps; ++i) RunHooks(Phase::FixedStep);
+    for (int i = 0; i < steps; ++i)
+        RunHooks(Phase::FixedStep);
     _lifecycle->RunStarts();
     _lifecycle->RunFrame();
     _routines->ResumeAll();

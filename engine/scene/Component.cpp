@@ -13,7 +13,10 @@ namespace Engine
 {
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const
+{
+    return _owner->GetTransform();
+}
 
 std::string_view Component::TypeName() const
 {
@@ -32,14 +35,17 @@ RoutineHandle Component::StartRoutine(Routine routine)
 {
     if (!_owner || !_owner->ActiveInHierarchy() || _destroyRequested)
     {
-        Log::Warning("Routine couldn't be started because the scene object '" + (_owner ? _owner->Name() : std::string()) +
-                     "' is inactive");
+        Log::Warning("Routine couldn't be started because the scene object '" +
+                     (_owner ? _owner->Name() : std::string()) + "' is inactive");
         return {};
     }
     return Runtime::Current().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Runtime::Current().Routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle)
+{
+    Runtime::Current().Routines().Stop(handle);
+}
 
 void Component::StopAllRoutines()
 {

@@ -7,11 +7,15 @@
 
 namespace Engine
 {
-Scene::Scene(std::string name, int buildIndex, bool live) : _name(std::move(name)), _buildIndex(buildIndex), _live(live) {}
+Scene::Scene(std::string name, int buildIndex, bool live)
+    : _name(std::move(name)), _buildIndex(buildIndex), _live(live)
+{
+}
 
 Scene::~Scene()
 {
-    while (!_roots.empty()) _roots.pop_back();
+    while (!_roots.empty())
+        _roots.pop_back();
 }
 
 void Scene::GoLive()

@@ -13,9 +13,15 @@ SceneManager::SceneManager(Runtime& runtime)
 {
 }
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager()
+{
+    UnloadAll();
+}
 
-void SceneManager::SetSource(std::unique_ptr<SceneSource> source) { _source = std::move(source); }
+void SceneManager::SetSource(std::unique_ptr<SceneSource> source)
+{
+    _source = std::move(source);
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) const
 {
@@ -34,7 +40,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     op->_buildIndex = BuildIndexOf(name);
     if (op->_buildIndex < 0)
     {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+        Log::Error("Scene '" + std::string(name) +
+                   "' couldn't be loaded because it is not in the build list");
         op->_done = true;
         return op;
     }
@@ -67,7 +74,8 @@ bool SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode)
     const int index = BuildIndexOf(name);
     if (index < 0)
     {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+        Log::Error("Scene '" + std::string(name) +
+                   "' couldn't be loaded because it is not in the build list");
         return false;
     }
     std::unique_ptr<SceneBuild> build = _source->Begin(std::string(name), index);
@@ -127,7 +135,8 @@ Scene& SceneManager::CreateScene(std::string name)
 void SceneManager::Unload(Scene& scene)
 {
     Lifecycle& lifecycle = _runtime.Dispatch();
-    while (!scene.Roots().empty()) lifecycle.DestroyNow(*scene.Roots().back());
+    while (!scene.Roots().empty())
+        lifecycle.DestroyNow(*scene.Roots().back());
     if (_active == &scene) _active = nullptr;
     std::erase_if(_scenes, [&](const auto& s) { return s.get() == &scene; });
 }
@@ -135,7 +144,8 @@ void SceneManager::Unload(Scene& scene)
 void SceneManager::Activate(std::unique_ptr<Scene> scene, LoadSceneMode mode)
 {
     if (mode == LoadSceneMode::Single)
-        while (!_scenes.empty()) Unload(*_scenes.back());
+        while (!_scenes.empty())
+            Unload(*_scenes.back());
     Scene& ref = *scene;
     _scenes.push_back(std::move(scene));
     if (mode == LoadSceneMode::Single || !_active) _active = &ref;
@@ -181,11 +191,13 @@ SceneObject* SceneManager::FindObject(std::string_view path) const
 void SceneManager::UnloadAll()
 {
     _loads.clear();
-    while (!_scenes.empty()) Unload(*_scenes.back());
+    while (!_scenes.empty())
+        Unload(*_scenes.back());
     if (_kept)
     {
         Lifecycle& lifecycle = _runtime.Dispatch();
-        while (!_kept->Roots().empty()) lifecycle.DestroyNow(*_kept->Roots().back());
+        while (!_kept->Roots().empty())
+            lifecycle.DestroyNow(*_kept->Roots().back());
     }
 }
 } // namespace Engine

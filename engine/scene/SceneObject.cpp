@@ -12,7 +12,10 @@ namespace Engine
 {
 namespace
 {
-Lifecycle* CurrentLifecycle() { return Runtime::HasCurrent() ? &Runtime::Current().Dispatch() : nullptr; }
+Lifecycle* CurrentLifecycle()
+{
+    return Runtime::HasCurrent() ? &Runtime::Current().Dispatch() : nullptr;
+}
 } // namespace
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name))
@@ -27,8 +30,10 @@ SceneObject::SceneObject(std::string name) : _name(std::move(name))
 // Children first, then components, each in reverse order of creation.
 SceneObject::~SceneObject()
 {
-    while (!_children.empty()) _children.pop_back();
-    while (!_components.empty()) _components.pop_back();
+    while (!_children.empty())
+        _children.pop_back();
+    while (!_components.empty())
+        _components.pop_back();
 }
 
 void SceneObject::SetLayer(int layer)
@@ -52,7 +57,8 @@ void SceneObject::SetActive(bool active)
 Scene* SceneObject::GetScene() const
 {
     const SceneObject* o = this;
-    while (o->_parent) o = o->_parent;
+    while (o->_parent)
+        o = o->_parent;
     return o->_scene;
 }
 
@@ -100,7 +106,8 @@ SceneObject* SceneObject::Find(std::string_view path) const
 std::string SceneObject::Path() const
 {
     std::string path = _name;
-    for (const SceneObject* p = _parent; p; p = p->_parent) path = p->_name + "/" + path;
+    for (const SceneObject* p = _parent; p; p = p->_parent)
+        path = p->_name + "/" + path;
     return path;
 }
 
@@ -143,7 +150,8 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
     if (_parent)
     {
         auto& siblings = _parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
         self = std::move(*it);
         siblings.erase(it);
     }

@@ -53,7 +53,8 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const
     const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
     const Vector3 unrotated = _localRotation.Inverse() * (inParent - _localPosition);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    return {safeDiv(unrotated.x, _localScale.x), safeDiv(unrotated.y, _localScale.y), safeDiv(unrotated.z, _localScale.z)};
+    return {safeDiv(unrotated.x, _localScale.x), safeDiv(unrotated.y, _localScale.y),
+            safeDiv(unrotated.z, _localScale.z)};
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up)
