@@ -46,6 +46,9 @@ const auto healthType = Engine::ComponentType<TestHealth>("TestHealth")
                             .Field("hp", &TestHealth::hp)
                             .Field("partner", &TestHealth::partner);
 
+const auto linkHolderType =
+    Engine::ComponentType<TestLinkHolder>("TestLinkHolder").Field("link", &TestLinkHolder::link);
+
 const auto counterType = Engine::ComponentType<TestDerivedCounter>("TestDerivedCounter")
                              .Field("count", &TestDerivedCounter::count)
                              .Field("step", &TestDerivedCounter::step);

@@ -52,6 +52,12 @@ public:
 
 class TestHealth;
 
+class TestLinkHolder : public Engine::Component
+{
+public:
+    TestLink* link = nullptr;
+};
+
 class TestMover : public Engine::Component
 {
 public:
