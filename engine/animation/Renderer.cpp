@@ -14,7 +14,19 @@ void Renderer::SetSharedMaterial(const Material& replacement)
 std::uint32_t Renderer::SetMaterialOverride(const Material& replacement)
 {
     _override = replacement;
-    // Tokens wrap after four billion flashes; 0 stays reserved for "none".
+    return NextToken();
+}
+
+std::uint32_t Renderer::SetColorOverride(const Color& color)
+{
+    _override = material;
+    _override.color = color;
+    return NextToken();
+}
+
+std::uint32_t Renderer::NextToken()
+{
+    // Tokens wrap after four billion overrides; 0 stays reserved for "none".
     if (++_lastToken == 0) ++_lastToken;
     _overrideToken = _lastToken;
     return _overrideToken;

@@ -26,6 +26,8 @@ public:
     // Draws `replacement` instead of the shared material until ClearMaterialOverride(token). The
     // newest override wins; the returned token is never 0.
     std::uint32_t SetMaterialOverride(const Material& replacement);
+    // The same with the shared material drawn in `color` (a colour flash).
+    std::uint32_t SetColorOverride(const Color& color);
     // Ends the override of `token`; an older token (a later override replaced it) is ignored.
     void ClearMaterialOverride(std::uint32_t token);
     bool HasMaterialOverride() const { return _overrideToken != 0; }
@@ -34,6 +36,8 @@ public:
     const Material& DrawnMaterial() const { return _overrideToken != 0 ? _override : material; }
 
 private:
+    std::uint32_t NextToken();
+
     Material _override;
     std::uint32_t _overrideToken = 0;
     std::uint32_t _lastToken = 0;
