@@ -203,6 +203,9 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
         Reclaim();
         index = TakeReady();
     }
+    // Copies destroyed by others are replaced up to the capacity without counting as growth.
+    if (index == None && _alive < static_cast<std::size_t>(ClampedCapacity()) && MakeCopy())
+        index = TakeReady();
     if (index == None)
     {
         switch (overflow)
