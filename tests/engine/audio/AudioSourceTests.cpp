@@ -338,6 +338,7 @@ TEST_F(AudioSourceTest, ClipsAreLoadedOnceByPathAndShared)
     Wake(b);
     EXPECT_EQ(a.Clip(), b.Clip());
     EXPECT_EQ(a.Clip(), Load("Half.wav"));
+    EXPECT_EQ(a.Clip(), Load("./sub/../Half.wav"));
     EXPECT_EQ(audio.CachedClipCount(), 1u);
     EXPECT_EQ(audio.Silent()->CountPlays("Half"), 2u);
 }
@@ -351,10 +352,10 @@ TEST_F(AudioSourceTest, AMissingOrBrokenFileIsReportedOnceAndPlayIsRefused)
         AudioSource& s = Source(path, false);
         Wake(s);
         EXPECT_FALSE(s.Play());
-        s.clipPath = std::string("./") + path; // another spelling is another cache entry
+        s.clipPath = std::string("./") + path; // another spelling of the same file
         EXPECT_FALSE(s.Play());
         EXPECT_FALSE(Load(path));
-        EXPECT_EQ(log.Count("was not loaded"), 2u);
+        EXPECT_EQ(log.Count("was not loaded"), 1u);
         EXPECT_EQ(log.Count("Play has no clip to play"), 2u);
     }
 }
