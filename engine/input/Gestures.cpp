@@ -1,5 +1,6 @@
 #include "engine/input/Gestures.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -17,7 +18,19 @@ Gestures::Gestures()
     _fingers.reserve(Input::MaxTouches);
 }
 
-Gestures::~Gestures() = default;
+Gestures::Gestures(Runtime& runtime) : Gestures()
+{
+    _runtime = &runtime;
+    // Making the Input first puts its hook, which applies the frame's events, before this one.
+    Input& input = runtime.Service<Input>();
+    _hook = runtime.AddHook(Runtime::Phase::BeginFrame,
+                            [this, &input, &runtime] { Update(input, runtime.Clock().UnscaledTime()); });
+}
+
+Gestures::~Gestures()
+{
+    if (_runtime) _runtime->RemoveHook(_hook);
+}
 
 void Gestures::Update(const Input& input, double now)
 {

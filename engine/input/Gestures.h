@@ -3,12 +3,14 @@
 #include "engine/core/Event.h"
 #include "engine/input/Finger.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace Engine
 {
 class Input;
+class Runtime;
 
 // Finger-down, finger-up, tap and swipe events built from Input's applied events. Time is the frame
 // clock's unscaled time, so a test decides every duration.
@@ -23,6 +25,8 @@ class Gestures
 public:
     // A free-standing recogniser (tests): call Update yourself after Input::BeginFrame.
     Gestures();
+    // The runtime's service: updates from the runtime's Input (made first) in a BeginFrame hook.
+    explicit Gestures(Runtime& runtime);
     ~Gestures();
     Gestures(const Gestures&) = delete;
     Gestures& operator=(const Gestures&) = delete;
@@ -55,5 +59,7 @@ private:
     void Up(int id, Vector2 screen, bool canceled, double now);
 
     std::vector<Finger> _fingers;
+    Runtime* _runtime = nullptr;
+    std::uint64_t _hook = 0;
 };
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -30,7 +31,16 @@ Input::Input()
     _touches.reserve(TouchListCapacity);
 }
 
-Input::~Input() = default;
+Input::Input(Runtime& runtime) : Input()
+{
+    _runtime = &runtime;
+    _hook = runtime.AddHook(Runtime::Phase::BeginFrame, [this] { BeginFrame(); });
+}
+
+Input::~Input()
+{
+    if (_runtime) _runtime->RemoveHook(_hook);
+}
 
 bool Input::Enqueue(const InputEvent& event)
 {

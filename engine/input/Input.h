@@ -14,6 +14,8 @@
 
 namespace Engine
 {
+class Runtime;
+
 // Pointer, touch, keyboard and screen-size state, fed only by queued events (the window and the
 // scenario runner push them; nothing reads a device). BeginFrame applies the queue, so events queued
 // before a frame take effect in that frame and "this frame" flags last exactly one frame.
@@ -33,6 +35,8 @@ public:
 
     // A free-standing state (tests): call BeginFrame yourself.
     Input();
+    // The runtime's service: applies the queue in a BeginFrame hook of each frame.
+    explicit Input(Runtime& runtime);
     ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -121,5 +125,7 @@ private:
     bool _overflowReported = false;
     int _screenWidth = DefaultScreenWidth;
     int _screenHeight = DefaultScreenHeight;
+    Runtime* _runtime = nullptr;
+    std::uint64_t _hook = 0;
 };
 } // namespace Engine

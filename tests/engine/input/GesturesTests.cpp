@@ -1,3 +1,4 @@
+#include "engine/core/Runtime.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 
@@ -201,4 +202,40 @@ TEST_F(GestureFixture, AnUpOfAFingerItNeverSawDownIsIgnored)
     other.BeginFrame();
     gestures.Update(other, 1.0);
     EXPECT_TRUE(records.empty());
+}
+
+TEST(GesturesService, MeasuresHoldsInUnscaledFrameTime)
+{
+    // Time scale 0 (paused) and 3 (fast) must not change what a tap is.
+    for (const float scale : {0.0f, 1.0f, 3.0f})
+    {
+        Engine::Runtime runtime;
+        runtime.Clock().SetTimeScale(scale);
+        Gestures& gestures = runtime.Service<Gestures>();
+        Input& input = runtime.Service<Input>();
+        std::vector<float> taps;
+        std::vector<float> ups;
+        gestures.OnTap.Subscribe([&](const Finger& f) { taps.push_back(f.age); });
+        gestures.OnFingerUp.Subscribe([&](const Finger& f) { ups.push_back(f.age); });
+
+        input.PushPointerDown({100, 100});
+        runtime.StepFrame(0.1f);
+        runtime.StepFrame(0.1f);
+        input.PushPointerUp({100, 100});
+        runtime.StepFrame(0.1f); // held 0.2 s of real time: a tap
+        input.PushPointerDown({100, 100});
+        runtime.StepFrame(0.1f);
+        input.PushPointerUp({100, 100});
+        runtime.StepFrame(0.3f); // held 0.3 s: too long for a tap
+        input.PushPointerDown({100, 100});
+        input.PushPointerUp({100, 100});
+        runtime.StepFrame(5.0f); // a long frame, but down and up in the same one: a tap
+
+        ASSERT_EQ(ups.size(), 3u) << scale;
+        EXPECT_NEAR(ups[0], 0.2f, 1e-5f) << scale;
+        EXPECT_NEAR(ups[1], 0.3f, 1e-5f) << scale;
+        EXPECT_EQ(ups[2], 0.0f) << scale;
+        ASSERT_EQ(taps.size(), 2u) << scale;
+        EXPECT_EQ(taps[1], 0.0f) << scale;
+    }
 }

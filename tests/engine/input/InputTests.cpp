@@ -1,5 +1,8 @@
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -294,4 +297,47 @@ TEST(Input, ScreenSizeDefaultsToPortraitAndRefusesEmptySizes)
     input.BeginFrame();
     EXPECT_EQ(log.Count("refused"), 2u);
     ExpectNear(input.ScreenSize(), {1920, 1080});
+}
+
+namespace
+{
+// Reads the runtime's Input from inside the frame, as a game component does.
+class DebugKeyReader : public Engine::Component
+{
+public:
+    int reloads = 0;
+    std::vector<bool> held;
+
+protected:
+    void OnFrame() override
+    {
+        const Input& input = Engine::Runtime::Current().Service<Input>();
+        held.push_back(input.IsPrimaryHeld());
+        if (input.IsKeyHeld(Key::LeftShift) && input.WasKeyPressed(Key::R)) ++reloads;
+    }
+};
+} // namespace
+
+TEST(InputService, EventsQueuedBeforeAFrameReachComponentsInThatFrame)
+{
+    Engine::Runtime runtime;
+    Input& input = runtime.Service<Input>();
+    auto& reader = runtime.Scenes().CreateScene("S").CreateObject("Reader").AddComponent<DebugKeyReader>();
+    runtime.StepFrame();
+
+    input.PushKeyDown(Key::LeftShift);
+    input.PushKeyDown(Key::R);
+    input.PushPointerDown({10, 10});
+    runtime.StepFrame();
+    runtime.StepFrame();
+    runtime.StepFrame();
+    EXPECT_EQ(reader.reloads, 1);
+
+    input.PushKeyUp(Key::R);
+    input.PushPointerUp({10, 10});
+    runtime.StepFrame();
+    input.PushKeyDown(Key::R); // Shift still held
+    runtime.StepFrame();
+    EXPECT_EQ(reader.reloads, 2);
+    EXPECT_EQ(reader.held, (std::vector<bool>{false, true, true, true, false, false}));
 }
