@@ -2,10 +2,13 @@
 #include "engine/camera/CameraDirector.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Gestures.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -221,4 +224,97 @@ TEST_F(CameraDirectorFixture, DestroyingTheLiveCameraBlendsOnWithoutAJump)
     ExpectNear(MainPosition(), reached);
     Frames(18);
     ExpectNear(MainPosition(), DefaultPosition);
+}
+
+namespace
+{
+// What the battle's player input does with flicks and taps, reduced to the parts that touch the
+// input and camera layers: a vertical flick of more than 100 pixels switches the overhead view, and a
+// tap is turned into a point on the board plane through the main camera.
+class FlickAndTapProbe : public Component
+{
+public:
+    Ref<VirtualCamera> topCamera;
+    std::vector<Vector3> tappedBoardPoints;
+
+protected:
+    void OnEnable() override
+    {
+        Gestures& gestures = Runtime::Current().Service<Gestures>();
+        _swipe = ScopedSubscription(gestures.OnSwipe, [this](const Finger& f) { OnSwipe(f); });
+        _tap = ScopedSubscription(gestures.OnTap, [this](const Finger&) { OnTap(); });
+    }
+    void OnDisable() override
+    {
+        _swipe.Reset();
+        _tap.Reset();
+    }
+
+private:
+    void OnSwipe(const Finger& finger)
+    {
+        const float dy = finger.screenPosition.y - finger.startScreenPosition.y;
+        if (std::fabs(dy) > 100.0f && topCamera) topCamera->Owner().SetActive(dy < 0.0f);
+    }
+    void OnTap()
+    {
+        const Ray ray =
+            Camera::Main()->ScreenPointToRay(Runtime::Current().Service<Input>().PointerPosition());
+        const float distance = -ray.origin.y / ray.direction.y;
+        tappedBoardPoints.push_back(ray.GetPoint(distance));
+    }
+
+    ScopedSubscription _swipe;
+    ScopedSubscription _tap;
+};
+} // namespace
+
+TEST_F(CameraDirectorFixture, FlicksSwitchTheOverheadViewThroughRealInput)
+{
+    FlickAndTapProbe& probe = scene.CreateObject("Player").AddComponent<FlickAndTapProbe>();
+    probe.topCamera = topView;
+    Input& input = runtime.Service<Input>();
+    Frames(1);
+
+    const auto flick = [&](float dy)
+    {
+        input.PushPointerDown({540, 960});
+        Frames(1);
+        input.PushPointerMove({540, 960 + dy * 0.5f});
+        Frames(1);
+        input.PushPointerUp({540, 960 + dy});
+        Frames(1);
+    };
+    const struct
+    {
+        float dy;
+        bool topActive;
+    } flicks[] = {{-150, true}, {-150, true}, {80, true},  {150, false},
+                  {-80, false}, {150, false}, {-101, true}};
+    for (const auto& f : flicks)
+    {
+        flick(f.dy);
+        EXPECT_EQ(topObject.ActiveSelf(), f.topActive) << f.dy;
+    }
+    Frames(30);
+    EXPECT_EQ(Director().Live(), topView);
+    ExpectNear(MainPosition(), TopPosition);
+}
+
+TEST_F(CameraDirectorFixture, ATapLandsOnTheBoardPointUnderTheFinger)
+{
+    FlickAndTapProbe& probe = scene.CreateObject("Player").AddComponent<FlickAndTapProbe>();
+    Input& input = runtime.Service<Input>();
+    Frames(1); // the main camera now sits at the default view
+    const Vector3 cells[] = {{0, 0, 0}, {1.5f, 0, 2}, {-2, 0, 4}};
+    for (const Vector3& cell : cells)
+    {
+        const Vector3 screen = mainCamera->WorldToScreenPoint(cell);
+        input.PushPointerDown({screen.x, screen.y});
+        input.PushPointerUp({screen.x, screen.y});
+        Frames(1);
+    }
+    ASSERT_EQ(probe.tappedBoardPoints.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        ExpectNear(probe.tappedBoardPoints[i], cells[i], 2e-3f);
 }
