@@ -22,9 +22,11 @@ Gestures::Gestures(Runtime& runtime) : Gestures()
 {
     _runtime = &runtime;
     // Making the Input first puts its hook, which applies the frame's events, before this one.
-    Input& input = runtime.Service<Input>();
+    _input = &runtime.Service<Input>();
+    // Only `this` is captured: the runtime copies the hook every frame, and a small capture is
+    // copied without an allocation.
     _hook = runtime.AddHook(Runtime::Phase::BeginFrame,
-                            [this, &input, &runtime] { Update(input, runtime.Clock().UnscaledTime()); });
+                            [this] { Update(*_input, _runtime->Clock().UnscaledTime()); });
 }
 
 Gestures::~Gestures()

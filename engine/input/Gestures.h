@@ -60,6 +60,7 @@ private:
 
     std::vector<Finger> _fingers;
     Runtime* _runtime = nullptr;
+    Input* _input = nullptr;
     std::uint64_t _hook = 0;
 };
 } // namespace Engine

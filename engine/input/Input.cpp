@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <utility>
 
@@ -53,6 +54,16 @@ bool Input::Enqueue(const InputEvent& event)
                             "next frame",
                             QueueCapacity));
         _overflowReported = true;
+        return false;
+    }
+    const bool pointer = event.type == InputEvent::Type::PointerDown ||
+                         event.type == InputEvent::Type::PointerMove ||
+                         event.type == InputEvent::Type::PointerUp;
+    if (pointer && !(std::isfinite(event.position.x) && std::isfinite(event.position.y)))
+    {
+        // A NaN here would travel into camera rays and physics casts.
+        Log::Warning(fmt::format("Input: pointer event of finger {} without a finite position refused",
+                                 event.fingerId));
         return false;
     }
     _queue.push_back(event);

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -187,7 +188,10 @@ TEST(Input, RefusesInconsistentPointerEventsWithWarnings)
     input.PushPointerUp({1, 1}, 3);
     input.PushPointerDown({1, 1}, 3);
     input.PushPointerDown({2, 2}, 3);
+    EXPECT_FALSE(input.PushPointerMove({std::nanf(""), 5}, 3));
+    EXPECT_FALSE(input.PushPointerUp({5, INFINITY}, 3));
     input.BeginFrame();
+    EXPECT_EQ(log.Count("without a finite position"), 2u);
     EXPECT_TRUE(log.Contains("finger 3 is not down", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("finger 3 is already down", LogLevel::Warning));
     ASSERT_EQ(input.FrameEvents().size(), 1u);
