@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/EngineServices.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 
@@ -18,6 +19,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options))
             _newLines.emplace_back(text);
         });
     _runtime = std::make_unique<Engine::Runtime>(_options.seed);
+    StartEngineServices(*_runtime);
 }
 
 GameHost::~GameHost()
