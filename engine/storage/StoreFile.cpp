@@ -2,6 +2,9 @@
 
 #include "engine/log/Log.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <system_error>
 #include <utility>
@@ -15,8 +18,8 @@ namespace
 constexpr const char* CreateSchemaSql = "BEGIN IMMEDIATE;"
                                         "CREATE TABLE entries ("
                                         "  key TEXT NOT NULL PRIMARY KEY,"
-                                        "  type TEXT NOT NULL CHECK (type IN ('int', 'bool', 'float')),"
-                                        "  value INTEGER NOT NULL CHECK (typeof(value) = 'integer')"
+                                        "  type TEXT NOT NULL,"
+                                        "  value INTEGER NOT NULL"
                                         ") WITHOUT ROWID;"
                                         "PRAGMA user_version = 1;"
                                         "COMMIT;";
@@ -77,6 +80,42 @@ std::string ErrorText(sqlite3* db, int rc)
 {
     if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
     return sqlite3_errstr(rc);
+}
+
+// False for a non-empty file that does not start with the SQLite header. Checked before SQLite
+// sees the file: closing a connection to a non-database deletes a log file lying beside it.
+bool HasDatabaseHeader(const std::filesystem::path& path)
+{
+    static constexpr char Header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0) return true;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return true;
+    char bytes[sizeof(Header)] = {};
+    const std::size_t read = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    return read == sizeof(Header) && std::memcmp(bytes, Header, sizeof(Header)) == 0;
+}
+
+std::string PercentEncoded(std::string_view path)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : path)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '-' || c == '_')
+            encoded += c;
+        else
+        {
+            encoded += '%';
+            encoded += Hex[byte >> 4];
+            encoded += Hex[byte & 0xf];
+        }
+    }
+    return encoded;
 }
 
 bool IsDamage(int rc)
@@ -168,8 +207,10 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
         CloseDatabase();
         if (outcome == OpenOutcome::Unusable)
         {
-            Log::Warning(_label + " " + _path.string() + " " + problem +
-                         "; keeping values in memory for this run");
+            const bool read = !_entries.empty() || ReadReadOnly();
+            Log::Warning(_label + " " + _path.string() + " " + problem + "; " +
+                         (read ? "its values are read, but saves are kept in memory for this run"
+                               : "keeping values in memory for this run"));
             return false;
         }
         _entries.clear();
@@ -192,6 +233,11 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
 
 StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
 {
+    if (!HasDatabaseHeader(_path))
+    {
+        problem = "is not a database";
+        return OpenOutcome::Damaged;
+    }
     int rc = sqlite3_open_v2(_path.c_str(), &_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
@@ -344,6 +390,34 @@ StoreFile::OpenOutcome StoreFile::ReadEntries(std::string& problem)
     }
     problem = "cannot be read (" + error + ")";
     return OpenOutcome::Unusable;
+}
+
+bool StoreFile::ReadReadOnly()
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(_path, error);
+    if (error || size == 0) return false;
+
+    // Plain read-only first; "immutable" also reads where SQLite cannot make its index file beside
+    // the store, at the cost of a log that was never folded back into the file.
+    for (const char* mode : {"mode=ro", "immutable=1"})
+    {
+        const std::string uri = "file:" + PercentEncoded(_path.string()) + "?" + mode;
+        std::string problem;
+        std::string queryError;
+        std::int64_t version = 0;
+        if (sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
+            QueryOne(_db, "PRAGMA user_version", &version, nullptr, queryError) == SQLITE_OK &&
+            version == SchemaVersion && ReadEntries(problem) == OpenOutcome::Ready)
+        {
+            CloseDatabase();
+            return true;
+        }
+        CloseDatabase();
+        _entries.clear();
+    }
+    return false;
 }
 
 StoreFile::OpenOutcome StoreFile::CreateSchema(std::string& problem)

@@ -93,6 +93,8 @@ private:
     OpenOutcome TryOpenFile(std::string& problem);
     OpenOutcome ReadEntries(std::string& problem);
     OpenOutcome CreateSchema(std::string& problem);
+    // Fills the entries from a file that cannot be written; false when it cannot be read either.
+    bool ReadReadOnly();
     bool MoveAside(std::filesystem::path& movedTo, std::string& problem);
     void CloseDatabase();
     // Leaves the file after a failed write; the entries stay and later saves stay in memory.
