@@ -83,6 +83,18 @@ public:
         return result;
     }
 
+    // The first column of the first row as text; empty when the query fails or finds nothing.
+    std::string QueryText(const std::string& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return result;
+    }
+
 private:
     sqlite3* _db = nullptr;
 };
