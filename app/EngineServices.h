@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Engine
+{
+class Runtime;
+}
+
+namespace Kestrune::App
+{
+// Makes every engine service of a game run, in the order their frame hooks must run
+// (input before gestures, physics, tweens, cameras).
+void StartEngineServices(Engine::Runtime& runtime);
+} // namespace Kestrune::App
