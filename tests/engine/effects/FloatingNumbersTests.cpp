@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "tests/engine/pool/AllocationProbe.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -205,7 +205,6 @@ TEST_F(FloatingNumbersTest, PoolsGoWithTheirSceneAndAreMadeAgainInTheNextOne)
 
 TEST_F(FloatingNumbersTest, AWarmSpawnAllocatesNothingBeyondTheActivationItself)
 {
-    if (!Testing::AllocationCountWorks()) GTEST_SKIP() << "another allocator replaced the counting one";
     constexpr int Count = 32;
     numbers.SetCapacity(Count);
     ASSERT_TRUE(numbers.Prewarm(damage));

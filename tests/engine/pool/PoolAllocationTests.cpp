@@ -4,7 +4,7 @@
 #include "engine/pool/PooledObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/pool/AllocationProbe.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -40,7 +40,6 @@ template <class F> std::size_t CountAllocations(Runtime& runtime, int frames, F&
 
 TEST(PoolAllocation, WarmSpawnAndDespawnAllocateNothingBeyondTheActivationItself)
 {
-    if (!Testing::AllocationCountWorks()) GTEST_SKIP() << "another allocator replaced the counting one";
     Runtime runtime;
     Scene& scene = runtime.Scenes().CreateScene("Allocation");
     SceneObject& poolObject = scene.CreateObject("Projectiles");
