@@ -33,7 +33,11 @@ void FloatingNumber::Show(float value, const Vector3& position, std::string_view
                           std::string_view textAfter, const Color& startColor)
 {
     _value = value;
-    _start = position;
+    // The path is worked out once, in the parent's frame, so each frame only sets a local position.
+    const Transform* parent = Owner().GetTransform().Parent();
+    const Vector3 top = position + Vector3{0.0f, riseDistance, 0.0f};
+    _localStart = parent ? parent->InverseTransformPoint(position) : position;
+    _localRise = (parent ? parent->InverseTransformPoint(top) : top) - _localStart;
     _startColor = startColor;
     _elapsed = 0.0f;
     _showing = true;
@@ -76,8 +80,8 @@ Color FloatingNumber::CurrentColor() const
 
 void FloatingNumber::Place()
 {
-    const float rise = riseDistance * Easing::Evaluate(Ease::OutQuad, Progress());
-    Owner().GetTransform().SetPosition(_start + Vector3{0.0f, rise, 0.0f});
+    Owner().GetTransform().SetLocalPosition(_localStart +
+                                            _localRise * Easing::Evaluate(Ease::OutQuad, Progress()));
 }
 
 void FloatingNumber::OnFrame()

@@ -13,7 +13,8 @@ namespace Engine
 // A number that rises from a world position and fades out, then hands its object back to its pool
 // (or deactivates it when it came from no pool). It sits on the root of a floating-number template
 // and is spawned through FloatingNumbers. It keeps the text it shows itself (prefix, number, suffix),
-// read by the front end through Text() and CurrentColor().
+// read by the front end through Text() and CurrentColor(). The path is fixed at the spawn in the
+// parent's frame: a parent that moves meanwhile carries the number along.
 class FloatingNumber : public Component
 {
 public:
@@ -61,7 +62,8 @@ private:
     char _text[MaximumTextLength + 1] = {};
     std::size_t _length = 0;
     float _value = 0.0f;
-    Vector3 _start;
+    Vector3 _localStart;
+    Vector3 _localRise;
     Color _startColor;
     float _elapsed = 0.0f;
     bool _showing = false;
