@@ -204,6 +204,12 @@ void ObjectPool::Reclaim()
 
 SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation)
 {
+    if (IsDestroyRequested() || Owner().IsDestroyRequested())
+    {
+        Log::Warning(fmt::format("ObjectPool '{}': the pool is being destroyed; the spawn is refused",
+                                 Owner().Name()));
+        return nullptr;
+    }
     if (!_warmed) Prewarm();
     std::int32_t index = TakeReady();
     if (index == None)

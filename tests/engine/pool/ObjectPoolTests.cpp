@@ -306,6 +306,13 @@ TEST_F(ObjectPoolTest, BadSettingsAreReportedAndNothingBreaks)
     empty.DespawnAll();
 
     log.Clear();
+    ObjectPool& doomed = MakePool(1, ObjectPool::Overflow::Grow, "Doomed");
+    Destroy(doomed.Owner());
+    EXPECT_EQ(doomed.Spawn({}), nullptr);
+    EXPECT_TRUE(log.Contains("the pool is being destroyed; the spawn is refused", LogLevel::Warning));
+    runtime.StepFrame();
+
+    log.Clear();
     ObjectPool& negative = MakePool(-5);
     EXPECT_TRUE(log.Contains("capacity -5 is outside 0 to 10000; 0 is used", LogLevel::Warning));
     EXPECT_TRUE(negative.Spawn({})) << "grows from nothing";
