@@ -123,6 +123,8 @@ void Lifecycle::Enable(Component& c)
 {
     c._enabledNow = true;
     c._inPending = true;
+    // A pending entry's slot is stored as -2 - its index, so Disable finds it without a scan.
+    c._frameSlot = -2 - static_cast<std::int32_t>(_pending.size());
     _pending.push_back({c.ExecutionOrder(), c._sequence, &c});
     if (!c._started) _toStart.emplace_back(&c);
     c.OnEnable();
@@ -137,12 +139,12 @@ void Lifecycle::Disable(Component& c)
         c._frameSlot = -1;
         _dirty = true;
     }
-    if (c._inPending)
+    else if (c._inPending && c._frameSlot <= -2)
     {
-        for (Entry& e : _pending)
-            if (e.component == &c) e.component = nullptr;
-        c._inPending = false;
+        _pending[static_cast<std::size_t>(-2 - c._frameSlot)].component = nullptr;
+        c._frameSlot = -1;
     }
+    c._inPending = false;
     c.OnDisable();
 }
 
