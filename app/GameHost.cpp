@@ -3,6 +3,8 @@
 #include "app/EngineServices.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/Storage.h"
 
 #include <cstdio>
 
@@ -20,6 +22,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options))
         });
     _runtime = std::make_unique<Engine::Runtime>(_options.seed);
     StartEngineServices(*_runtime);
+    _runtime->Service<Engine::Storage>().Open(Engine::DataDirectory::Resolve(_options.dataDir));
 }
 
 GameHost::~GameHost()

@@ -20,11 +20,20 @@ const auto registration = Engine::ComponentType<ObjectLevel>("ObjectLevel")
                               .Field("initXp", &ObjectLevel::initXp)
                               .Field("addXpOnLevel", &ObjectLevel::addXpOnLevel);
 
-Engine::PreferenceStore& Preferences() { return Engine::Runtime::Current().Service<Engine::Storage>().Preferences(); }
+Engine::PreferenceStore& Preferences()
+{
+    return Engine::Runtime::Current().Service<Engine::Storage>().Preferences();
+}
 } // namespace
 
-std::string ObjectLevel::LevelKey() const { return std::string(CurrentLevelKey) + Owner().Name(); }
-std::string ObjectLevel::XpKey() const { return std::string(CurrentXpKey) + Owner().Name(); }
+std::string ObjectLevel::LevelKey() const
+{
+    return std::string(CurrentLevelKey) + Owner().Name();
+}
+std::string ObjectLevel::XpKey() const
+{
+    return std::string(CurrentXpKey) + Owner().Name();
+}
 
 void ObjectLevel::OnCreate()
 {
@@ -62,12 +71,14 @@ void ObjectLevel::AddXp(int xpAmount)
     long long total = static_cast<long long>(_currentXp) + xpAmount;
     while (!AtCap())
     {
-        const long long threshold = static_cast<long long>(initXp) + static_cast<long long>(_currentLevel) * addXpOnLevel;
+        const long long threshold =
+            static_cast<long long>(initXp) + static_cast<long long>(_currentLevel) * addXpOnLevel;
         if (threshold <= 0)
         {
-            Engine::Log::Warning("ObjectLevel of '" + Owner().Name() + "': the experience threshold of level " +
-                                 std::to_string(_currentLevel) + " is " + std::to_string(threshold) +
-                                 "; not levelling up (initXp and addXpOnLevel must give a threshold above 0)");
+            Engine::Log::Warning(
+                "ObjectLevel of '" + Owner().Name() + "': the experience threshold of level " +
+                std::to_string(_currentLevel) + " is " + std::to_string(threshold) +
+                "; not levelling up (initXp and addXpOnLevel must give a threshold above 0)");
             break;
         }
         if (total < threshold) break;
