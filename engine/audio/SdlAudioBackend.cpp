@@ -17,7 +17,12 @@ SdlAudioBackend::~SdlAudioBackend()
 bool SdlAudioBackend::Open(std::string_view driver)
 {
     if (IsOpen()) return true;
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, std::string(driver).c_str());
+    // The hint outlives this call, so an empty request clears an earlier one (the environment's
+    // SDL_AUDIODRIVER then applies again).
+    if (driver.empty())
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    else
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, std::string(driver).c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         Log::Warning(fmt::format("Audio: no sound driver ({}); playing silently", SDL_GetError()));
