@@ -50,8 +50,9 @@ public:
     static constexpr Ease Default = Ease::OutQuad;
     static constexpr int Count = static_cast<int>(Ease::InOutBounce) + 1;
 
-    // Eased progress for linear progress t; t is clamped to [0, 1] first.
-    static float Evaluate(Ease ease, float t);
+    // Eased progress for linear progress t; t is clamped to [0, 1] first. Always inlined: it is the
+    // inner step of the tween update.
+    [[gnu::always_inline]] static inline float Evaluate(Ease ease, float t);
     // "OutQuad" and its kin, exactly as the enumerators are spelled; false (and `out` untouched) otherwise.
     static bool TryParse(std::string_view name, Ease& out);
     // The enumerator's name; "Linear" for a value outside the enumeration.

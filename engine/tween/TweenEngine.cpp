@@ -93,6 +93,7 @@ void TweenEngine::Reserve(std::size_t slots)
         _freeSlots.push_back(static_cast<std::uint32_t>(i));
     _active.reserve(slots);
     _pending.reserve(slots);
+    _ended.reserve(slots);
     _scratch.reserve(slots);
 }
 
@@ -425,30 +426,52 @@ void TweenEngine::Update(float deltaTime, float unscaledDeltaTime)
     if (!(deltaTime >= 0.0f)) deltaTime = 0.0f;
     if (!(unscaledDeltaTime >= 0.0f)) unscaledDeltaTime = 0.0f;
     _updating = true;
-    // Tweens started from callbacks go to _pending, so this count covers exactly the earlier ones.
+    // One pass advances and compacts. Tweens started from callbacks go to _pending, so `count`
+    // covers exactly the earlier ones. Ended slots are released only after the pass: a slot reused
+    // inside it could still be listed further on.
     const std::size_t count = _active.size();
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < count; ++k)
     {
         const std::uint32_t index = _active[k];
         Hot& h = _hot[index];
-        if (h.phase != Phase::Live || (h.flags & Nested)) continue;
-        const float elapsed = h.elapsed + ((h.flags & Unscaled) ? unscaledDeltaTime : deltaTime);
-        // The common case inline: a started float, no loops, no punch, owner alive, not at its end.
-        if (h.kind == Kind::FloatRef && (h.flags & (Started | PunchShape)) == Started && h.loops == 1 &&
-            !OwnerGone(h))
+        if (h.phase == Phase::Live && !(h.flags & Nested))
         {
+            const float elapsed = h.elapsed + ((h.flags & Unscaled) ? unscaledDeltaTime : deltaTime);
+            // The common case inline: a started float, no loops, no punch, owner alive, not at its end.
             const float local = elapsed - h.delay;
-            if (local < h.duration)
+            if (h.kind == Kind::FloatRef && (h.flags & (Started | PunchShape)) == Started && h.loops == 1 &&
+                local < h.duration && !OwnerGone(h))
             {
                 h.elapsed = elapsed;
                 const float e = Easing::Evaluate(h.ease, local / h.duration);
                 *static_cast<float*>(h.target) = h.start.v[0] + (h.end.v[0] - h.start.v[0]) * e;
+                _active[kept++] = index;
                 continue;
             }
+            Step(index, elapsed);
         }
-        Step(index, elapsed);
+        const Hot& after = _hot[index];
+        if (after.flags & Nested) continue; // owned by its sequence now
+        if (after.phase == Phase::Live)
+            _active[kept++] = index;
+        else
+            _ended.push_back(index);
     }
-    Compact();
+    _active.resize(kept);
+    for (std::uint32_t index : _pending)
+    {
+        const Hot& h = _hot[index];
+        if (h.flags & Nested) continue;
+        if (h.phase == Phase::Live)
+            _active.push_back(index);
+        else
+            _ended.push_back(index);
+    }
+    _pending.clear();
+    for (std::uint32_t index : _ended)
+        Release(index);
+    _ended.clear();
     _updating = false;
 }
 
@@ -732,10 +755,8 @@ void TweenEngine::KillAll()
 std::size_t TweenEngine::ActiveCount() const
 {
     std::size_t n = 0;
-    for (std::uint32_t index : _active)
-        n += _hot[index].phase == Phase::Live && !(_hot[index].flags & Nested);
-    for (std::uint32_t index : _pending)
-        n += _hot[index].phase == Phase::Live && !(_hot[index].flags & Nested);
+    for (const Hot& h : _hot)
+        n += h.phase == Phase::Live && !(h.flags & Nested);
     return n;
 }
 
@@ -769,24 +790,4 @@ void TweenEngine::Release(std::uint32_t index)
     _freeSlots.push_back(index);
 }
 
-void TweenEngine::Compact()
-{
-    // Ended top-level slots are released here and only here, so no index is reused while the
-    // update loop may still meet it.
-    auto keep = [this](std::uint32_t index)
-    {
-        const Hot& h = _hot[index];
-        if (h.flags & Nested) return false; // owned by its sequence now
-        if (h.phase == Phase::Live) return true;
-        Release(index);
-        return false;
-    };
-    std::size_t kept = 0;
-    for (std::uint32_t index : _active)
-        if (keep(index)) _active[kept++] = index;
-    _active.resize(kept);
-    for (std::uint32_t index : _pending)
-        if (keep(index)) _active.push_back(index);
-    _pending.clear();
-}
 } // namespace Engine

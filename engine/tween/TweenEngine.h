@@ -174,7 +174,6 @@ private:
     void FinishSequence(std::uint32_t index);
     void KillSlot(std::uint32_t index, bool complete);
     void Release(std::uint32_t index);
-    void Compact();
 
     TweenValue Read(std::uint32_t index);
     void Write(std::uint32_t index, const TweenValue& value);
@@ -208,6 +207,7 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     std::vector<std::uint32_t> _active;  // top-level slots in start order
     std::vector<std::uint32_t> _pending; // started during the update
+    std::vector<std::uint32_t> _ended;   // released at the end of the update
     std::vector<Entry> _entries;
     std::vector<std::uint32_t> _freeEntries;
     std::vector<Slot> _scratch; // Kill(target) matches

@@ -22,7 +22,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f)
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-struct CameraSpec
+struct CameraSetup
 {
     bool tagged;
     bool objectActive = true;
@@ -35,7 +35,7 @@ TEST(Camera, MainPrefersTheTaggedCameraThenTheFirstEnabled)
     const struct
     {
         const char* name;
-        std::vector<CameraSpec> cameras;
+        std::vector<CameraSetup> cameras;
         int expected; // index of the main camera, -1 for none
     } cases[] = {
         {"no camera", {}, -1},
@@ -52,13 +52,13 @@ TEST(Camera, MainPrefersTheTaggedCameraThenTheFirstEnabled)
         Runtime runtime;
         Scene& scene = runtime.Scenes().CreateScene("S");
         std::vector<Camera*> cameras;
-        for (const CameraSpec& spec : c.cameras)
+        for (const CameraSetup& setup : c.cameras)
         {
             SceneObject& o = scene.CreateObject("Camera" + std::to_string(cameras.size()));
-            if (spec.tagged) o.SetTag("MainCamera");
+            if (setup.tagged) o.SetTag("MainCamera");
             cameras.push_back(&o.AddComponent<Camera>());
-            cameras.back()->SetEnabled(spec.componentEnabled);
-            o.SetActive(spec.objectActive);
+            cameras.back()->SetEnabled(setup.componentEnabled);
+            o.SetActive(setup.objectActive);
         }
         EXPECT_EQ(Camera::Main(), c.expected < 0 ? nullptr : cameras[static_cast<std::size_t>(c.expected)])
             << c.name;

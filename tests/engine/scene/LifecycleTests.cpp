@@ -19,8 +19,8 @@ namespace
 class LifecycleTest : public testing::Test
 {
 protected:
+    std::vector<std::string> journal; // outlives the runtime, whose teardown still records
     Runtime runtime;
-    std::vector<std::string> journal;
 
     // A scene built while not live, so everything in it activates as one batch.
     std::unique_ptr<Scene> NewScene() { return std::make_unique<Scene>("Test", -1, false); }
