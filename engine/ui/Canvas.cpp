@@ -6,7 +6,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiFieldCodecs.h"
 #include "engine/ui/UiKinds.h"
 
 #include <algorithm>
