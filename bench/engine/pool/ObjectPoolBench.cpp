@@ -114,7 +114,7 @@ void BM_FloatingNumbersFrame(benchmark::State& state)
     Engine::Runtime runtime;
     Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
     assets.SetFileText("templates/Popup.json", R"({"root": {"name": "Popup", "components": [
-        {"type": "FloatingNumber", "fields": {"duration": 0.05}}]}})");
+        {"type": "FloatingNumber", "fields": {"duration": 0.05}}, {"type": "WorldText"}]}})");
     Engine::Template popup;
     if (!assets.LoadTemplate("templates/Popup.json", popup))
     {

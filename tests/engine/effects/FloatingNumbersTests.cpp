@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/WorldText.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <cmath>
@@ -42,7 +43,8 @@ protected:
     {
         assets.SetFileText("templates/DamagePopup.json", R"({"root": {"name": "DamagePopup", "components": [
             {"type": "FloatingNumber", "fields": {"prefix": "-", "color": [1, 0.2, 0.2, 1], "duration": 1,
-                                                  "riseDistance": 2, "fadeStart": 0.5}}]}})");
+                                                  "riseDistance": 2, "fadeStart": 0.5}}],
+            "children": [{"name": "Label", "components": [{"type": "WorldText", "fields": {"fontSize": 48}}]}]}})");
         ASSERT_TRUE(assets.LoadTemplate("templates/DamagePopup.json", damage));
     }
     void Frames(int n, float dt = 0.1f)
@@ -76,6 +78,31 @@ TEST_F(FloatingNumbersTest, ShowsTheNumberWithTheTemplatesTextsOrTheGivenOnesAtT
     EXPECT_EQ(reward->prefix, "-") << "the texts given are for this showing only";
     EXPECT_EQ(numbers.PoolCount(), 1u) << "one pool per template";
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FloatingNumbersTest, WritesItsTextAndFadingColourIntoTheTemplatesWorldText)
+{
+    FloatingNumber* n = numbers.Spawn(damage, 7.0f, {}, "", " hp", Yellow);
+    ASSERT_TRUE(n);
+    WorldText* label = n->Owner().Find("Label")->GetComponent<WorldText>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, "7 hp");
+    EXPECT_EQ(label->fontSize, 48) << "the label's own look is the template's";
+    EXPECT_EQ(label->color, Yellow);
+    Frames(8);
+    EXPECT_NEAR(label->color.a, 0.4f, 1e-4f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(label->color.a, 0.0f);
+
+    assets.SetFileText("templates/Mute.json",
+                       R"({"root": {"name": "Mute", "components": [{"type": "FloatingNumber"}]}})");
+    Template mute;
+    ASSERT_TRUE(assets.LoadTemplate("templates/Mute.json", mute));
+    FloatingNumber* unseen = numbers.Spawn(mute, 1.0f, {});
+    ASSERT_TRUE(unseen);
+    EXPECT_EQ(unseen->Text(), "1");
+    EXPECT_TRUE(log.Contains("FloatingNumber on 'Mute': it has no WorldText to show the number in",
+                             LogLevel::Warning));
 }
 
 TEST(FloatingNumber, FormatsTheNumberRoundedToItsDecimals)
@@ -144,7 +171,7 @@ TEST_F(FloatingNumbersTest, RisesAndFadesOverItsDurationThenGoesBackToItsPool)
 TEST_F(FloatingNumbersTest, ScaledNumbersWaitDuringAPauseAndUnscaledOnesMoveOn)
 {
     assets.SetFileText("templates/Menu.json", R"({"root": {"name": "Menu", "components": [
-        {"type": "FloatingNumber", "fields": {"unscaledTime": true, "duration": 0.5}}]}})");
+        {"type": "FloatingNumber", "fields": {"unscaledTime": true, "duration": 0.5}}, {"type": "WorldText"}]}})");
     Template menu;
     ASSERT_TRUE(assets.LoadTemplate("templates/Menu.json", menu));
     FloatingNumber* scaled = numbers.Spawn(damage, 1.0f, {});
@@ -203,61 +230,26 @@ TEST_F(FloatingNumbersTest, PoolsGoWithTheirSceneAndAreMadeAgainInTheNextOne)
     EXPECT_EQ(numbers.PoolCount(), 1u);
 }
 
-TEST_F(FloatingNumbersTest, AWarmSpawnAllocatesNothingBeyondTheActivationItself)
+TEST_F(FloatingNumbersTest, WarmFramesOfNumbersAllocateNothing)
 {
-    constexpr int Count = 32;
-    numbers.SetCapacity(Count);
+    // Eight numbers a frame, each living 1 s (ten frames) and going back by itself.
+    constexpr int PerFrame = 8;
+    numbers.SetCapacity(12 * PerFrame);
     ASSERT_TRUE(numbers.Prewarm(damage));
-    std::vector<FloatingNumber*> shown;
-    shown.reserve(Count);
-    // Objects shaped like the copies (Transform, FloatingNumber, pool marker), switched on and off.
-    std::vector<SceneObject*> plain;
-    for (int i = 0; i < Count; ++i)
+    int shown = 0;
+    auto frame = [&]
     {
-        SceneObject& o = scene.CreateObject("Plain");
-        o.SetActive(false);
-        o.AddComponent<FloatingNumber>();
-        o.AddComponent<PooledObject>();
-        plain.push_back(&o);
-    }
-    auto showAll = [&]
-    {
-        shown.clear();
-        for (int i = 0; i < Count; ++i)
-            shown.push_back(numbers.Spawn(damage, static_cast<float>(i) * 1.5f, {0.0f, 0.0f, 1.0f}, "+",
-                                          " experience points", Yellow));
+        for (int i = 0; i < PerFrame; ++i)
+            shown += numbers.Spawn(damage, static_cast<float>(shown) * 1.5f, {0.0f, 0.0f, 1.0f}, "+",
+                                   " experience points", Yellow) != nullptr;
+        runtime.StepFrame(0.1f);
     };
-    auto hideAll = [&]
-    {
-        for (FloatingNumber* n : shown)
-            if (n) PoolOf(*n)->Despawn(n->Owner());
-    };
-    auto switchPlain = [&]
-    {
-        for (SceneObject* o : plain)
-            o->SetActive(true);
-        for (SceneObject* o : plain)
-            o->SetActive(false);
-    };
-    // Warm-up, with frames between, so the object model's own lists have grown to their size.
-    for (int round = 0; round < 2; ++round)
-    {
-        showAll();
-        hideAll();
-        runtime.StepFrame();
-        switchPlain();
-        runtime.StepFrame();
-    }
-
-    std::size_t before = Testing::AllocationCount();
-    showAll();
-    hideAll();
-    const std::size_t spawning = Testing::AllocationCount() - before;
-    runtime.StepFrame();
-    before = Testing::AllocationCount();
-    switchPlain();
-    const std::size_t activating = Testing::AllocationCount() - before;
-    for (FloatingNumber* n : shown)
-        ASSERT_TRUE(n);
-    EXPECT_LE(spawning, activating) << "showing a number allocates on a warm pool";
+    for (int i = 0; i < 12; ++i)
+        frame();
+    const std::size_t before = Testing::AllocationCount();
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(shown, 22 * PerFrame);
+    EXPECT_TRUE(log.Lines().empty()) << "the pool never had to grow";
 }

@@ -1,11 +1,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/pool/IPoolable.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/pool/PooledObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -16,36 +16,23 @@ namespace
 struct Resettable : Component, IPoolable
 {
     int spawns = 0;
+    int frames = 0;
     void OnSpawned() override { ++spawns; }
     void OnDespawned() override {}
+    void OnFrame() override { ++frames; }
 };
 
 constexpr int PerFrame = 200;
-
-// Allocations of `frames` frames of `cycle`, measured around the cycle only (the frame step of the
-// object model is not under test here).
-template <class F> std::size_t CountAllocations(Runtime& runtime, int frames, F&& cycle)
-{
-    std::size_t total = 0;
-    for (int f = 0; f < frames; ++f)
-    {
-        const std::size_t before = Testing::AllocationCount();
-        cycle();
-        total += Testing::AllocationCount() - before;
-        runtime.StepFrame();
-    }
-    return total;
-}
 } // namespace
 
-TEST(PoolAllocation, WarmSpawnAndDespawnAllocateNothingBeyondTheActivationItself)
+TEST(PoolAllocation, WarmFramesOfSpawnsAndDespawnsAllocateNothing)
 {
     Runtime runtime;
     Scene& scene = runtime.Scenes().CreateScene("Allocation");
     SceneObject& poolObject = scene.CreateObject("Projectiles");
     poolObject.SetActive(false);
     ObjectPool& pool = poolObject.AddComponent<ObjectPool>();
-    pool.capacity = PerFrame;
+    pool.capacity = 2 * PerFrame;
     pool.overflow = ObjectPool::Overflow::Refuse;
     pool.SetFactory(
         [](SceneObject& parent)
@@ -56,42 +43,45 @@ TEST(PoolAllocation, WarmSpawnAndDespawnAllocateNothingBeyondTheActivationItself
         });
     poolObject.SetActive(true);
 
-    // The same activations without the pool: objects shaped like the copies, switched on and off.
-    std::vector<SceneObject*> plain;
-    SceneObject& plainParent = scene.CreateObject("Plain");
-    for (int i = 0; i < PerFrame; ++i)
-    {
-        SceneObject& o = plainParent.CreateChild("Projectile");
-        o.SetActive(false);
-        o.AddComponent<Resettable>();
-        o.AddComponent<PooledObject>();
-        plain.push_back(&o);
-    }
-
     std::vector<SceneObject*> spawned(PerFrame, nullptr);
     const Vector3 muzzle{0.0f, 1.0f, 2.0f};
-    auto poolCycle = [&]
+    const struct
     {
-        for (int i = 0; i < PerFrame; ++i)
-            spawned[static_cast<std::size_t>(i)] = pool.Spawn(muzzle);
+        const char* pattern;
+        std::function<void()> frame;
+    } patterns[] = {
+        {"spawned and despawned within the frame",
+         [&]
+         {
+             for (auto& o : spawned)
+                 o = pool.Spawn(muzzle);
+             for (SceneObject* o : spawned)
+                 if (o) pool.Despawn(*o);
+             runtime.StepFrame();
+         }},
+        {"a volley a frame, despawned in the next",
+         [&]
+         {
+             for (auto& o : spawned)
+             {
+                 if (o && pool.IsSpawned(*o)) pool.Despawn(*o);
+                 o = pool.Spawn(muzzle);
+             }
+             runtime.StepFrame();
+         }},
+    };
+    for (const auto& p : patterns)
+    {
+        SCOPED_TRACE(p.pattern);
+        // Warm-up: every copy wakes once (creation calls, the per-frame list).
+        for (int i = 0; i < 3; ++i)
+            p.frame();
+        const std::size_t before = Testing::AllocationCount();
+        for (int i = 0; i < 5; ++i)
+            p.frame();
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
         for (SceneObject* o : spawned)
-            if (o) pool.Despawn(*o);
-    };
-    auto plainCycle = [&]
-    {
-        for (SceneObject* o : plain)
-            o->SetActive(true);
-        for (SceneObject* o : plain)
-            o->SetActive(false);
-    };
-    // Warm-up: every copy wakes once (creation calls, the per-frame list, the pool's scratch).
-    CountAllocations(runtime, 2, poolCycle);
-    CountAllocations(runtime, 2, plainCycle);
-
-    const std::size_t pooled = CountAllocations(runtime, 5, poolCycle);
-    const std::size_t activations = CountAllocations(runtime, 5, plainCycle);
-    for (SceneObject* o : spawned)
-        ASSERT_TRUE(o);
-    EXPECT_EQ(pool.CountAll(), static_cast<std::size_t>(PerFrame)) << "no growth once warm";
-    EXPECT_LE(pooled, activations) << "the pool itself allocates on a warm spawn or despawn";
+            ASSERT_TRUE(o);
+    }
+    EXPECT_EQ(pool.CountAll(), static_cast<std::size_t>(2 * PerFrame)) << "no growth once warm";
 }
