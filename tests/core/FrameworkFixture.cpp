@@ -215,7 +215,7 @@ void FrameworkTest::Step(int frames, float seconds)
         runtime->StepFrame(seconds);
 }
 
-void FrameworkTest::PressKeys(std::initializer_list<Engine::Key> keys)
+void FrameworkTest::PressKeys(const std::vector<Engine::Key>& keys)
 {
     for (Engine::Key k : keys)
         Keys().PushKeyDown(k);

@@ -150,7 +150,7 @@ protected:
     void LoadNow(const std::string& scene) { ASSERT_TRUE(runtime->Scenes().LoadSceneNow(scene)); }
     void Step(int frames = 1, float seconds = 1.0f / 60.0f);
     // Queues key downs for the next frame and their ups for the one after.
-    void PressKeys(std::initializer_list<Engine::Key> keys);
+    void PressKeys(const std::vector<Engine::Key>& keys);
     void StepUntilIdle(int maxFrames = 600);
     // From now on every log line is also appended to the journal as "Log:<text>".
     void RecordLogInJournal();
