@@ -2,6 +2,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "tests/core/FrameworkFixture.h"
+#include "tests/modules/shared/AllocationCounter.h"
 
 using namespace CoreTesting;
 using Loomwork::Core::GameManager;
@@ -363,4 +364,15 @@ TEST_F(GameManagerTest, WithoutTheFrameworkEveryMissingServiceIsSkippedWithAWarn
     for (const char* service :
          {"LevelsManager", "SoundManager", "ColorManager", "LoomworkTimeManager", "SceneLoader"})
         EXPECT_TRUE(log->Contains(std::string("no ") + service + " was set up", Engine::LogLevel::Warning));
+}
+
+TEST_F(GameManagerTest, AWarmFrameOfThePlayingFrameworkAllocatesNothing)
+{
+    if (!ModulesTest::CountingWorks()) GTEST_SKIP() << "no allocation counter in this build";
+    StartArena();
+    Game()->StartGame();
+    Step(10);
+    const std::size_t before = ModulesTest::AllocationCount();
+    Step(100);
+    EXPECT_EQ(ModulesTest::AllocationCount() - before, 0u);
 }
