@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Engine
 {
 class Runtime;
@@ -9,5 +11,5 @@ namespace Kestrune::App
 {
 // Makes every engine service of a game run, in the order their frame hooks must run
 // (input before gestures, physics, tweens, cameras).
-void StartEngineServices(Engine::Runtime& runtime);
+void StartEngineServices(Engine::Runtime& runtime, const std::string& assetsDir);
 } // namespace Kestrune::App

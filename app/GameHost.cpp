@@ -21,7 +21,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options))
             _newLines.emplace_back(text);
         });
     _runtime = std::make_unique<Engine::Runtime>(_options.seed);
-    StartEngineServices(*_runtime);
+    StartEngineServices(*_runtime, _options.assetsDir);
     _runtime->Service<Engine::Storage>().Open(Engine::DataDirectory::Resolve(_options.dataDir));
 }
 

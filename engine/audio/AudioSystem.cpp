@@ -54,21 +54,23 @@ bool AudioSystem::OpenDevice(std::string_view driver)
 bool AudioSystem::TryGetClip(std::string_view path, std::shared_ptr<const AudioClip>& out)
 {
     out.reset();
-    if (auto it = _clips.find(path); it != _clips.end())
-    {
-        out = it->second;
-        return out != nullptr;
-    }
+    // Keyed by the normalised path, so "sounds/Win.wav" and "./sounds/Win.wav" share one clip.
     const std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
     const bool climbs = !relative.empty() && *relative.begin() == "..";
-    if (path.empty() || relative.is_absolute() || relative.has_root_path() || climbs)
+    if (path.empty() || relative.has_root_path() || climbs)
     {
         Log::Warning(
             fmt::format("Audio clip path '{}' refused: it must name a file below the asset folder", path));
         return false;
     }
+    const std::string key = relative.generic_string();
+    if (auto it = _clips.find(key); it != _clips.end())
+    {
+        out = it->second;
+        return out != nullptr;
+    }
     out = WavDecoder::LoadFile(_assetRoot / relative);
-    _clips.emplace(std::string(path), out);
+    _clips.emplace(key, out);
     return out != nullptr;
 }
 

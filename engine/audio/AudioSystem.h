@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,9 +39,9 @@ public:
     // Folder that clip paths are relative to; "assets" (below the working folder) by default.
     void SetAssetRoot(std::filesystem::path root) { _assetRoot = std::move(root); }
     const std::filesystem::path& AssetRoot() const { return _assetRoot; }
-    // The clip at `path` below the asset root ("sounds/Win.wav"), loaded on first request. A path
-    // that is absolute or climbs out of the root is refused; a failed load is logged once and then
-    // remembered as failed.
+    // The clip at `path` below the asset root ("sounds/Win.wav"), loaded on first request and kept
+    // for the run. A path that is absolute or climbs out of the root is refused (warning); a failed
+    // load is logged once and then remembered as failed.
     bool TryGetClip(std::string_view path, std::shared_ptr<const AudioClip>& out);
     std::size_t CachedClipCount() const { return _clips.size(); }
 
@@ -52,18 +51,12 @@ private:
     void Unregister(AudioSource& source);
     void SyncSources();
 
-    struct PathHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
-    };
-
     Runtime& _runtime;
     std::unique_ptr<AudioBackend> _backend;
     SilentAudioBackend* _silent = nullptr;
     std::filesystem::path _assetRoot = "assets";
-    // A null clip marks a path that failed to load.
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>, PathHash, std::equal_to<>> _clips;
+    // By normalised path; a null clip marks a path that failed to load.
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> _clips;
     std::vector<AudioSource*> _sources; // unregister themselves when freed
     std::uint64_t _beginHook = 0;
     std::uint64_t _endHook = 0;

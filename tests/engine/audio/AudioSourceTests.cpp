@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 using Engine::AudioClip;
 using Engine::AudioSource;
@@ -31,10 +33,14 @@ std::filesystem::path Folder()
     return std::filesystem::path(KESTRUNE_BINARY_DIR) / "audio-source-tests";
 }
 
+// Test processes run in parallel and share the folder: each writes a file of its own and renames it
+// into place, so no reader ever sees a half-written file.
 void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream(Folder() / name, std::ios::binary)
+    const std::filesystem::path scratch = Folder() / (name + "." + std::to_string(::getpid()));
+    std::ofstream(scratch, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::filesystem::rename(scratch, Folder() / name);
 }
 
 void WriteTone(const std::string& name, double seconds)
@@ -338,6 +344,7 @@ TEST_F(AudioSourceTest, ClipsAreLoadedOnceByPathAndShared)
     Wake(b);
     EXPECT_EQ(a.Clip(), b.Clip());
     EXPECT_EQ(a.Clip(), Load("Half.wav"));
+    EXPECT_EQ(a.Clip(), Load("./sub/../Half.wav"));
     EXPECT_EQ(audio.CachedClipCount(), 1u);
     EXPECT_EQ(audio.Silent()->CountPlays("Half"), 2u);
 }
@@ -351,10 +358,10 @@ TEST_F(AudioSourceTest, AMissingOrBrokenFileIsReportedOnceAndPlayIsRefused)
         AudioSource& s = Source(path, false);
         Wake(s);
         EXPECT_FALSE(s.Play());
-        s.clipPath = std::string("./") + path; // another spelling is another cache entry
+        s.clipPath = std::string("./") + path; // another spelling of the same file
         EXPECT_FALSE(s.Play());
         EXPECT_FALSE(Load(path));
-        EXPECT_EQ(log.Count("was not loaded"), 2u);
+        EXPECT_EQ(log.Count("was not loaded"), 1u);
         EXPECT_EQ(log.Count("Play has no clip to play"), 2u);
     }
 }

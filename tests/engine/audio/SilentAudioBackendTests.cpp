@@ -1,4 +1,5 @@
 #include "engine/audio/SilentAudioBackend.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -129,4 +130,18 @@ TEST_F(SilentAudioBackendTest, AnEndedPlayLetsGoOfItsClipAtTheNextUpdate)
     ASSERT_TRUE(backend.Play(source, std::move(clip)));
     backend.Stop(source);
     EXPECT_TRUE(stopped.expired());
+}
+
+TEST_F(SilentAudioBackendTest, AFrameOfSilentPlaybackAllocatesNothingOnceWarm)
+{
+    backend.SetSettings(source, {1.0f, 1.0f, false, true});
+    backend.Play(source, Clip("Loop", 0.3));
+    for (int i = 0; i < 20; ++i)
+        backend.PlayOneShot(backend.CreateSource(), Clip("Short", 0.05), 1.0f);
+    backend.Update(1.0f / 60.0f);
+    const std::size_t before = Testing::AllocationCount();
+    for (int frame = 0; frame < 120; ++frame)
+        backend.Update(1.0f / 60.0f); // the one-shots end on the way
+    EXPECT_EQ(Testing::AllocationCount(), before);
+    EXPECT_EQ(backend.Mixer().ActiveVoiceCount(), 1u);
 }

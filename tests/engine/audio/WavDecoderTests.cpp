@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 using Engine::AudioClip;
 using Engine::LogCapture;
@@ -257,7 +259,8 @@ TEST(WavDecoder, DamagedInputNeverCrashes)
 
 TEST(WavDecoder, LoadFileNamesTheClipAfterTheStemAndReportsMissingFiles)
 {
-    const std::filesystem::path folder = std::filesystem::path(KESTRUNE_BINARY_DIR) / "audio-tests";
+    const std::filesystem::path folder =
+        std::filesystem::path(KESTRUNE_BINARY_DIR) / "audio-tests" / std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "Blip.wav";
     const std::vector<std::uint8_t> bytes = Mono16({1, 2, 3}).Build();
@@ -272,6 +275,7 @@ TEST(WavDecoder, LoadFileNamesTheClipAfterTheStemAndReportsMissingFiles)
     EXPECT_EQ(WavDecoder::LoadFile(folder), nullptr); // a folder is not a file
     EXPECT_EQ(log.Count("was not loaded"), 2u);
     EXPECT_TRUE(log.Contains("Missing.wav", LogLevel::Error));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WavDecoder, TheGeneratedGameSoundsAreSmallMono16BitAt22050Hz)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -77,6 +78,7 @@ TEST_F(ColorManagerTest, NextPaletteWrapsAndNotifiesWithTheNewPalette)
 struct FewPalettesCase
 {
     const char* name;
+    friend void PrintTo(const FewPalettesCase& c, std::ostream* os) { *os << c.name; }
     int count;
     std::vector<int> expectedIndices;
 };
@@ -144,6 +146,7 @@ TEST_F(ColorManagerTest, IndexIsWrittenAtEverySaveOnceChanged)
 struct StoredIndexCase
 {
     const char* name;
+    friend void PrintTo(const StoredIndexCase& c, std::ostream* os) { *os << c.name; }
     int stored;
 };
 

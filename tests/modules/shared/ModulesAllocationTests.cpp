@@ -12,8 +12,8 @@
 #include "modules/sound/SoundData.h"
 #include "modules/sound/SoundManager.h"
 #include "modules/wallets/Wallet.h"
-#include "tests/modules/shared/AllocationCounter.h"
 #include "tests/modules/shared/ModulesTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -29,17 +29,13 @@ struct PooledItem : Engine::Component
 class ModulesAllocationTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!ModulesTest::CountingWorks()) GTEST_SKIP() << "another counting allocator owns operator new";
-    }
     // Allocations made by `work`, run once to warm up first.
     template <class F> std::size_t AllocationsOf(F&& work)
     {
         work();
-        const std::size_t before = ModulesTest::AllocationCount();
+        const std::size_t before = Testing::AllocationCount();
         work();
-        return ModulesTest::AllocationCount() - before;
+        return Testing::AllocationCount() - before;
     }
 
     ModulesTest::GameRun run;

@@ -1,4 +1,4 @@
-#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -24,7 +24,8 @@ std::size_t AllocationCount()
 }
 } // namespace Testing
 
-// The aligned forms are left to the library: they pair with their own deletes.
+// Every plain and nothrow form is replaced so that each new pairs with a matching delete (the
+// sanitizers check that); the aligned forms are left to the library, with their own deletes.
 void* operator new(std::size_t size)
 {
     return Allocate(size);
@@ -32,6 +33,24 @@ void* operator new(std::size_t size)
 void* operator new[](std::size_t size)
 {
     return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
 }
 void operator delete(void* p) noexcept
 {
