@@ -133,10 +133,9 @@ struct ModuleAssets
 };
 
 // A runtime with stores in memory (or in a private data folder, see UseDataFolder), assets from the
-// repository, scenes from code and
-// a log capture. The framework scene ("Splash") holds the manager, a scene loader with an overlay,
-// the levels manager and the analytics manager; "Game" and "Level N" scenes are empty unless a test
-// adds to them.
+// repository, scenes from code and a log capture. The framework scene ("Splash") holds the manager, a
+// scene loader with an overlay, the levels manager, the modules when asked and the analytics manager;
+// "Game" and "Level N" scenes are empty.
 class FrameworkTest : public testing::Test
 {
 protected:
