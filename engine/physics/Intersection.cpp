@@ -108,7 +108,7 @@ bool RayCapsuleFromOutside(const Vector3& a, const Vector3& b, float radius, con
         best = ts;
         bestNormal = ns;
     }
-    if (best > maxDistance) return false;
+    if (best == Infinity || best > maxDistance) return false;
     t = best;
     n = bestNormal;
     return true;
@@ -272,7 +272,7 @@ bool SphereCastBox(const Shape& box, const Vector3& origin, float r, const Vecto
             }
         }
     }
-    if (best > maxDistance) return false;
+    if (best == Infinity || best > maxDistance) return false;
     hit.distance = best;
     const Vector3 centerAtHit = o + d * best;
     hit.point = ToWorldPoint(box, centerAtHit - normal * r);
