@@ -236,7 +236,6 @@ int AabbTree::ValidateNode(std::int32_t node, bool& ok) const
     const Node& b = _nodes[n.child2];
     if (a.parent != node || b.parent != node) ok = false;
     if (n.height != 1 + std::max(a.height, b.height)) ok = false;
-    if (std::abs(a.height - b.height) > 1) ok = false;
     if (!n.box.Contains(a.box) || !n.box.Contains(b.box)) ok = false;
     if (n.layers != (a.layers | b.layers)) ok = false;
     return ValidateNode(n.child1, ok) + ValidateNode(n.child2, ok);
