@@ -3,10 +3,9 @@
 #include "engine/assets/Asset.h"
 #include "engine/scene/Component.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -20,8 +19,7 @@ class CloneMap;
 // How one field type is read from a data file, written to a dump and copied by a clone.
 // Specialised in engine/assets/FieldCodecs.h for numbers, bools, strings, vectors, colours,
 // enums, Ref<T> to objects and components, asset pointers, templates and std::vector of those.
-template <class M, class Enable = void>
-struct FieldCodec;
+template <class M, class Enable = void> struct FieldCodec;
 
 struct FieldInfo
 {
@@ -69,21 +67,18 @@ private:
 
 namespace Detail
 {
-template <class T, class M>
-FieldInfo MakeField(std::string name, M T::*member);
+template <class T, class M> FieldInfo MakeField(std::string name, M T::*member);
 }
 
 // Registration of a component type: a static object in the class's .cpp, for example
 //   static const auto registration = Engine::ComponentType<Wallet>("Wallet")
 //       .Field("identifier", &Wallet::identifier).Field("startAmount", &Wallet::startAmount);
 // Fields are read, cloned and dumped in the order they are listed.
-template <class T>
-class ComponentType
+template <class T> class ComponentType
 {
 public:
     explicit ComponentType(std::string name);
-    template <class M>
-    ComponentType& Field(std::string name, M T::*member)
+    template <class M> ComponentType& Field(std::string name, M T::*member)
     {
         _info->fields.push_back(Detail::MakeField<T, M>(std::move(name), member));
         return *this;
@@ -94,13 +89,11 @@ private:
 };
 
 // Registration of a data-asset type, the same way as ComponentType.
-template <class T>
-class AssetType
+template <class T> class AssetType
 {
 public:
     explicit AssetType(std::string name);
-    template <class M>
-    AssetType& Field(std::string name, M T::*member)
+    template <class M> AssetType& Field(std::string name, M T::*member)
     {
         _info->fields.push_back(Detail::MakeField<T, M>(std::move(name), member));
         return *this;

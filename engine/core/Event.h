@@ -12,8 +12,7 @@ namespace Engine
 // - a handler subscribed during a dispatch is first called by the next Invoke;
 // - a handler unsubscribed during a dispatch is not called afterwards, not even by that dispatch;
 // - removed entries are compacted once the outermost dispatch has returned.
-template <class... Args>
-class Event
+template <class... Args> class Event
 {
 public:
     using Handler = std::function<void(Args...)>;
@@ -60,12 +59,14 @@ public:
     std::size_t SubscriberCount() const
     {
         std::size_t n = 0;
-        for (const Entry& e : _entries) n += e.id != 0;
+        for (const Entry& e : _entries)
+            n += e.id != 0;
         return n;
     }
     void Clear()
     {
-        for (Entry& e : _entries) e.id = 0;
+        for (Entry& e : _entries)
+            e.id = 0;
         if (_depth == 0) Compact();
     }
 

@@ -10,8 +10,7 @@ namespace Engine
 // A reference to a scene object, component or asset that knows when its target was freed:
 // Get() returns null from then on, so no dangling pointer is ever followed. A destroyed scene
 // object is freed at the end of the frame in which it was destroyed.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;

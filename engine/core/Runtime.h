@@ -59,8 +59,7 @@ public:
 
     // A service of type T owned by this runtime, made on first use with T(Runtime&) or T().
     // Services are destroyed in reverse order of creation, after the scenes.
-    template <class T>
-    T& Service()
+    template <class T> T& Service()
     {
         auto it = _services.find(typeid(T));
         if (it != _services.end()) return *static_cast<T*>(it->second.get());
@@ -74,8 +73,7 @@ public:
         _serviceOrder.push_back(s);
         return ref;
     }
-    template <class T>
-    T* TryService()
+    template <class T> T* TryService()
     {
         auto it = _services.find(typeid(T));
         return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
@@ -104,5 +102,8 @@ private:
 };
 
 // The current runtime's clock (shorthand for components).
-inline FrameClock& Clock() { return Runtime::Current().Clock(); }
+inline FrameClock& Clock()
+{
+    return Runtime::Current().Clock();
+}
 } // namespace Engine

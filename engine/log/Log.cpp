@@ -38,7 +38,8 @@ std::string Log::Format(LogLevel level, std::string_view text)
 
 void Log::Write(LogLevel level, std::string_view text)
 {
-    for (const SinkEntry& entry : Sinks()) entry.sink(level, text);
+    for (const SinkEntry& entry : Sinks())
+        entry.sink(level, text);
     if (Sinks().empty())
     {
         const std::string line = Format(level, text);
@@ -62,10 +63,16 @@ void Log::RemoveSink(std::uint32_t id)
 
 LogCapture::LogCapture()
 {
-    _sink = Log::AddSink([this](LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _sink = Log::AddSink(
+        [this](LogLevel level, std::string_view text) {
+            _lines.push_back({level, std::string(text)});
+        });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture()
+{
+    Log::RemoveSink(_sink);
+}
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const
 {
@@ -74,7 +81,10 @@ bool LogCapture::Contains(std::string_view text, LogLevel level) const
     return false;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const
+{
+    return Count(text) > 0;
+}
 
 std::size_t LogCapture::Count(std::string_view text) const
 {

@@ -2,7 +2,8 @@
 
 namespace Engine::Mathf
 {
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed)
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed)
 {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;

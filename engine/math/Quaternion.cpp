@@ -109,7 +109,8 @@ Vector3 Quaternion::EulerAngles() const
         ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
         ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
     }
-    auto wrap = [](float rad) {
+    auto wrap = [](float rad)
+    {
         float d = std::fmod(rad * Mathf::Rad2Deg, 360.0f);
         if (d < 0.0f) d += 360.0f;
         if (d >= 359.9995f) d = 0.0f;

@@ -22,7 +22,10 @@ struct Quaternion
     // The rotation that turns forward (+z) to `forward` with `up` kept as close to +y as possible.
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::Up());
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b)
+    {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static float Angle(const Quaternion& a, const Quaternion& b);
 
     // Euler angles in degrees, each in [0, 360).

@@ -35,7 +35,7 @@ public:
     SceneObject& Owner() const { return *_owner; }
     Transform& GetTransform() const;
     // Name of the component type as registered (empty for unregistered test components).
-    virtual std::string_view TypeName() const { return {}; }
+    virtual std::string_view TypeName() const;
     // Lower runs first among components activated together and in the per-frame pass.
     virtual int ExecutionOrder() const { return 0; }
 
@@ -81,5 +81,7 @@ private:
     bool _started = false;
     bool _enabledNow = false;
     bool _destroyRequested = false;
+    bool _inPending = false;
+    std::int32_t _frameSlot = -1;
 };
 } // namespace Engine

@@ -74,8 +74,10 @@ public:
 
     // Starts loading; the scene is built over the following frames and activated when done.
     // An unknown name or index logs an error and returns an operation that is done and failed.
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name,
+                                                       LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex,
+                                                       LoadSceneMode mode = LoadSceneMode::Single);
     // Loads and activates at once (tests and the first scene of a run).
     bool LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Makes a live scene from a scene built elsewhere (tests).
@@ -95,15 +97,15 @@ public:
     // Finds "Root/child" in every live scene, the kept one last.
     SceneObject* FindObject(std::string_view path) const;
     // Every component of type T on active objects of the live scenes, in hierarchy order.
-    template <class T>
-    void FindAll(std::vector<T*>& out) const
+    template <class T> void FindAll(std::vector<T*>& out) const
     {
         for (const auto& s : _scenes)
-            for (const auto& root : s->Roots()) root->GetComponentsInChildren(out, false);
-        for (const auto& root : _kept->Roots()) root->GetComponentsInChildren(out, false);
+            for (const auto& root : s->Roots())
+                root->GetComponentsInChildren(out, false);
+        for (const auto& root : _kept->Roots())
+            root->GetComponentsInChildren(out, false);
     }
-    template <class T>
-    T* FindFirst() const
+    template <class T> T* FindFirst() const
     {
         std::vector<T*> all;
         FindAll(all);

@@ -56,12 +56,13 @@ public:
 
     // Makes a new child at the end of the child list (inactive parent: the child waits inactive).
     SceneObject& CreateChild(std::string name);
+    // Takes an object built detached (a clone) as the last child; it keeps its local transform.
+    SceneObject& AdoptChild(std::unique_ptr<SceneObject> child);
     // Moves this object under `parent` (null: to the root of its scene). With worldPositionStays the
     // world position, rotation and scale are kept. Refused (warning) if `parent` is inside this object.
     bool SetParent(SceneObject* parent, bool worldPositionStays = true);
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args)
+    template <class T, class... Args> T& AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -73,28 +74,24 @@ public:
     Component& Attach(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
         return nullptr;
     }
-    template <class T>
-    bool TryGetComponent(T*& out) const
+    template <class T> bool TryGetComponent(T*& out) const
     {
         out = GetComponent<T>();
         return out != nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const
+    template <class T> void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
     }
     // This object first, then the children depth first in child order.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
@@ -102,16 +99,15 @@ public:
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
     {
         if (!includeInactive && !_activeInHierarchy) return;
         GetComponents(out);
-        for (const auto& child : _children) child->GetComponentsInChildren(out, includeInactive);
+        for (const auto& child : _children)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     // This object first, then its parents upwards.
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (const SceneObject* o = this; o; o = o->_parent)
             if (T* t = o->GetComponent<T>()) return t;
@@ -142,4 +138,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };
+} // namespace Engine
+
+namespace Engine
+{
+// Destroys at the end of the frame: the object with its children and components, or one component.
+// Until then it stays reachable but receives no further calls; Refs to it read null afterwards.
+void Destroy(SceneObject& object);
+void Destroy(Component& component);
 } // namespace Engine

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

@@ -7,8 +7,10 @@ TEST(Mathf, RoundToEvenSendsHalvesToTheEvenNeighbour)
     const struct
     {
         float in, out;
-    } cases[] = {{0.5f, 0.0f}, {1.5f, 2.0f}, {2.5f, 2.0f}, {-0.5f, -0.0f}, {-1.5f, -2.0f}, {1.4f, 1.0f}, {1.6f, 2.0f}};
-    for (const auto& c : cases) EXPECT_EQ(Engine::Mathf::RoundToEven(c.in), c.out) << c.in;
+    } cases[] = {{0.5f, 0.0f},   {1.5f, 2.0f}, {2.5f, 2.0f}, {-0.5f, -0.0f},
+                 {-1.5f, -2.0f}, {1.4f, 1.0f}, {1.6f, 2.0f}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Engine::Mathf::RoundToEven(c.in), c.out) << c.in;
 }
 
 TEST(Mathf, SmoothDampReachesTargetWithoutOvershoot)

@@ -41,5 +41,6 @@ TEST(Quaternion, EulerAnglesRoundTrip)
 TEST(Quaternion, LookRotationPointsForward)
 {
     const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, -1, 0.001f}};
-    for (const Vector3& d : dirs) ExpectNear(Quaternion::LookRotation(d) * Vector3::Forward(), d.Normalized());
+    for (const Vector3& d : dirs)
+        ExpectNear(Quaternion::LookRotation(d) * Vector3::Forward(), d.Normalized());
 }

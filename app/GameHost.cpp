@@ -1,0 +1,53 @@
+#include "app/GameHost.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+
+#include <cstdio>
+
+namespace Kestrune::App
+{
+GameHost::GameHost(HostOptions options) : _options(std::move(options))
+{
+    _sink = Engine::Log::AddSink(
+        [this](Engine::LogLevel level, std::string_view text)
+        {
+            const std::string line = Engine::Log::Format(level, text);
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            _newLines.emplace_back(text);
+        });
+    _runtime = std::make_unique<Engine::Runtime>(_options.seed);
+}
+
+GameHost::~GameHost()
+{
+    _runtime.reset();
+    Engine::Log::RemoveSink(_sink);
+    std::fflush(stdout);
+}
+
+bool GameHost::LoadFirstScene(const std::string& sceneName)
+{
+    Engine::SceneManager& scenes = _runtime->Scenes();
+    if (!scenes.Source() || scenes.Source()->BuildList().empty())
+    {
+        Engine::Log::Error("The build list is empty: no scene to load");
+        return false;
+    }
+    const std::string name = sceneName.empty() ? scenes.Source()->BuildList().front() : sceneName;
+    return scenes.LoadSceneNow(name);
+}
+
+void GameHost::StepFrame()
+{
+    _runtime->StepFrame(_options.frameSeconds);
+}
+
+std::vector<std::string> GameHost::TakeNewLines()
+{
+    std::vector<std::string> out;
+    out.swap(_newLines);
+    return out;
+}
+} // namespace Kestrune::App

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Runtime.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kestrune::App
+{
+struct HostOptions
+{
+    std::string assetsDir;
+    std::string dataDir; // empty: the default data folder
+    std::uint64_t seed = 1;
+    float frameSeconds = 1.0f / 60.0f;
+};
+
+// One run of the game: the engine runtime set up with the assets, the stores and the log lines
+// printed to standard output, plus the lines kept for `until_log`.
+class GameHost
+{
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+
+    // Loads the named scene (empty: the first of the build list) at once. False when it failed.
+    bool LoadFirstScene(const std::string& sceneName);
+    void StepFrame();
+    Engine::Runtime& Runtime() { return *_runtime; }
+    const HostOptions& Options() const { return _options; }
+    // Log lines written since the last call (for `until_log`).
+    std::vector<std::string> TakeNewLines();
+
+private:
+    HostOptions _options;
+    std::uint32_t _sink = 0;
+    std::vector<std::string> _newLines;
+    std::unique_ptr<Engine::Runtime> _runtime;
+};
+} // namespace Kestrune::App

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/GameHost.h"
+#include "app/Scenario.h"
+
+#include <string>
+
+namespace Kestrune::App
+{
+// Plays a scenario against a running game. Returns the process exit code: 0 when every step ran,
+// 1 when an `until_log` ran out of time, 2 for a fault in the scenario itself (printed as
+// "error: FILE:LINE: why").
+class ScenarioRunner
+{
+public:
+    explicit ScenarioRunner(GameHost& host) : _host(host) {}
+    int Run(const Scenario& scenario);
+
+private:
+    // Returns "" on success, otherwise the reason, with the exit code in `exitCode`.
+    std::string RunStep(const ScenarioStep& step, int& exitCode);
+    void Frames(long long count);
+    bool UntilLog(const std::string& text, double maxSeconds);
+
+    GameHost& _host;
+    bool _quit = false;
+};
+} // namespace Kestrune::App

@@ -1,0 +1,349 @@
+#include "engine/core/Lifecycle.h"
+
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+Lifecycle::Lifecycle(Runtime& runtime) : _runtime(runtime) {}
+Lifecycle::~Lifecycle() = default;
+
+void Lifecycle::CollectChanged(SceneObject& object, bool parentActive, std::vector<SceneObject*>& activated,
+                               std::vector<SceneObject*>& deactivated)
+{
+    const bool now = parentActive && object._activeSelf && !object._destroyRequested;
+    if (now != object._activeInHierarchy)
+    {
+        object._activeInHierarchy = now;
+        (now ? activated : deactivated).push_back(&object);
+    }
+    for (const auto& child : object._children)
+        CollectChanged(*child, now, activated, deactivated);
+}
+
+void Lifecycle::Refresh(SceneObject& root)
+{
+    const SceneObject* parent = root._parent;
+    bool parentActive;
+    if (parent)
+        parentActive = parent->_activeInHierarchy;
+    else
+    {
+        const Scene* scene = root.GetScene();
+        parentActive = scene && scene->IsLive();
+    }
+    std::vector<SceneObject*> activated, deactivated;
+    CollectChanged(root, parentActive, activated, deactivated);
+
+    RunBatch(activated, deactivated);
+}
+
+void Lifecycle::RefreshScene(Scene& scene)
+{
+    // One batch for the whole scene, so execution order holds across its roots.
+    std::vector<SceneObject*> activated, deactivated;
+    for (const auto& root : scene._roots)
+        CollectChanged(*root, scene.IsLive(), activated, deactivated);
+    RunBatch(activated, deactivated);
+}
+
+void Lifecycle::RunBatch(const std::vector<SceneObject*>& activated,
+                         const std::vector<SceneObject*>& deactivated)
+{
+    // Leaving the hierarchy: disable (hierarchy order) and end the routines.
+    for (SceneObject* o : deactivated)
+    {
+        for (const auto& c : o->_components)
+        {
+            if (c->_enabledNow) Disable(*c);
+            _runtime.Routines().StopAll(*c);
+        }
+    }
+    if (activated.empty()) return;
+
+    std::vector<Ref<Component>> batch;
+    for (SceneObject* o : activated)
+        for (const auto& c : o->_components)
+            batch.emplace_back(c.get());
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Ref<Component>& a, const Ref<Component>& b)
+                     { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    for (const Ref<Component>& ref : batch)
+    {
+        Component* c = ref.Get();
+        if (!c || c->_destroyRequested || !c->_owner->_activeInHierarchy) continue;
+        if (!c->_created)
+        {
+            c->_created = true;
+            c->OnCreate();
+        }
+        // OnCreate may have disabled, destroyed or deactivated it.
+        c = ref.Get();
+        if (c && c->_enabled && !c->_enabledNow && !c->_destroyRequested && c->_owner->_activeInHierarchy)
+            Enable(*c);
+    }
+}
+
+void Lifecycle::ComponentAttached(Component& component)
+{
+    component._sequence = NextSequence();
+    if (!component._owner->_activeInHierarchy) return;
+    Ref<Component> ref(&component);
+    component._created = true;
+    component.OnCreate();
+    Component* c = ref.Get();
+    if (c && c->_enabled && !c->_enabledNow && !c->_destroyRequested && c->_owner->_activeInHierarchy)
+        Enable(*c);
+}
+
+void Lifecycle::ComponentEnabledChanged(Component& c)
+{
+    const bool should = c._enabled && c._owner->_activeInHierarchy && !c._destroyRequested;
+    if (should && !c._created)
+    {
+        Ref<Component> ref(&c);
+        c._created = true;
+        c.OnCreate();
+        if (!ref.Get()) return;
+    }
+    if (should && !c._enabledNow)
+        Enable(c);
+    else if (!should && c._enabledNow)
+        Disable(c);
+}
+
+void Lifecycle::Enable(Component& c)
+{
+    c._enabledNow = true;
+    c._inPending = true;
+    _pending.push_back({c.ExecutionOrder(), c._sequence, &c});
+    if (!c._started) _toStart.emplace_back(&c);
+    c.OnEnable();
+}
+
+void Lifecycle::Disable(Component& c)
+{
+    c._enabledNow = false;
+    if (c._frameSlot >= 0)
+    {
+        _frame[static_cast<std::size_t>(c._frameSlot)].component = nullptr;
+        c._frameSlot = -1;
+        _dirty = true;
+    }
+    if (c._inPending)
+    {
+        for (Entry& e : _pending)
+            if (e.component == &c) e.component = nullptr;
+        c._inPending = false;
+    }
+    c.OnDisable();
+}
+
+void Lifecycle::MergePending()
+{
+    if (!_dirty && _pending.empty()) return;
+    std::erase_if(_frame, [](const Entry& e) { return e.component == nullptr; });
+    bool added = false;
+    for (const Entry& e : _pending)
+    {
+        if (!e.component) continue;
+        e.component->_inPending = false;
+        _frame.push_back(e);
+        added = true;
+    }
+    _pending.clear();
+    if (added)
+        std::sort(_frame.begin(), _frame.end(),
+                  [](const Entry& a, const Entry& b)
+                  { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; });
+    for (std::size_t i = 0; i < _frame.size(); ++i)
+        _frame[i].component->_frameSlot = static_cast<std::int32_t>(i);
+    _dirty = false;
+}
+
+void Lifecycle::RunStarts()
+{
+    // Components enabled by an OnStart start in this same pass; the bound only guards against a
+    // start that enables a new component every time.
+    for (int round = 0; round < 64 && !_toStart.empty(); ++round)
+    {
+        std::vector<Ref<Component>> batch;
+        batch.swap(_toStart);
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Ref<Component>& a, const Ref<Component>& b)
+                         {
+                             Component* x = a.Get();
+                             Component* y = b.Get();
+                             if (!x || !y) return x != nullptr && y == nullptr;
+                             return x->ExecutionOrder() != y->ExecutionOrder()
+                                        ? x->ExecutionOrder() < y->ExecutionOrder()
+                                        : x->_sequence < y->_sequence;
+                         });
+        for (const Ref<Component>& ref : batch)
+        {
+            Component* c = ref.Get();
+            if (!c || c->_started || !c->_enabledNow || c->_destroyRequested) continue;
+            c->_started = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Lifecycle::RunFrame()
+{
+    MergePending();
+    ++_frameDepth;
+    const std::size_t count = _frame.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Component* c = _frame[i].component;
+        if (!c || !c->_started || c->_destroyRequested) continue;
+        c->OnFrame();
+    }
+    --_frameDepth;
+    MergePending();
+}
+
+template <class F> void Lifecycle::ForEachEnabled(F&& f)
+{
+    MergePending();
+    std::vector<Ref<Component>> targets;
+    targets.reserve(_frame.size());
+    for (const Entry& e : _frame)
+        targets.emplace_back(e.component);
+    for (const Ref<Component>& ref : targets)
+    {
+        Component* c = ref.Get();
+        if (c && c->_enabledNow && !c->_destroyRequested) f(*c);
+    }
+}
+
+void Lifecycle::SendFocus(bool hasFocus)
+{
+    ForEachEnabled([hasFocus](Component& c) { c.OnFocusChanged(hasFocus); });
+}
+
+void Lifecycle::SendQuit()
+{
+    ForEachEnabled([](Component& c) { c.OnQuit(); });
+}
+
+void Lifecycle::SendTriggerEntered(SceneObject& object, Collider& other)
+{
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : object._components)
+        targets.emplace_back(c.get());
+    for (const Ref<Component>& ref : targets)
+    {
+        Component* c = ref.Get();
+        if (c && c->_enabledNow && !c->_destroyRequested) c->OnTriggerEntered(other);
+    }
+}
+
+void Lifecycle::RequestDestroy(SceneObject& object)
+{
+    if (object._destroyRequested) return;
+    MarkDestroyed(object);
+    _destroyObjects.emplace_back(&object);
+}
+
+void Lifecycle::RequestDestroy(Component& component)
+{
+    if (component._destroyRequested) return;
+    if (&component == static_cast<Component*>(component._owner->_transform))
+    {
+        Log::Warning("A transform cannot be destroyed on its own; destroy its scene object instead");
+        return;
+    }
+    component._destroyRequested = true;
+    _destroyComponents.emplace_back(&component);
+}
+
+void Lifecycle::MarkDestroyed(SceneObject& o)
+{
+    o._destroyRequested = true;
+    for (const auto& c : o._components)
+        c->_destroyRequested = true;
+    for (const auto& child : o._children)
+        MarkDestroyed(*child);
+}
+
+namespace
+{
+void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out)
+{
+    out.push_back(&o);
+    for (const auto& child : o.Children())
+        CollectSubtree(*child, out);
+}
+} // namespace
+
+void Lifecycle::DestroyNow(SceneObject& object)
+{
+    MarkDestroyed(object);
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (SceneObject* o : subtree)
+    {
+        o->_activeInHierarchy = false;
+        for (const auto& c : o->_components)
+        {
+            if (c->_enabledNow) Disable(*c);
+            _runtime.Routines().StopAll(*c);
+        }
+    }
+    for (SceneObject* o : subtree)
+        for (const auto& c : o->_components)
+            if (c->_created) c->OnDestroy();
+    // Free: detach from the parent or the scene; the unique_ptr releases the whole subtree.
+    if (SceneObject* parent = object._parent)
+    {
+        auto& siblings = parent->_children;
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+        if (it != siblings.end()) siblings.erase(it);
+    }
+    else if (Scene* scene = object._scene)
+    {
+        auto& roots = scene->_roots;
+        auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &object; });
+        if (it != roots.end()) roots.erase(it);
+    }
+}
+
+void Lifecycle::FlushDestroyed()
+{
+    // OnDestroy may destroy more: loop until nothing is left (bounded against a destroy storm).
+    for (int round = 0; round < 64 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++round)
+    {
+        std::vector<Ref<Component>> components;
+        components.swap(_destroyComponents);
+        for (const Ref<Component>& ref : components)
+        {
+            Component* c = ref.Get();
+            if (!c || c->_owner->_destroyRequested) continue; // goes with its object
+            if (c->_enabledNow) Disable(*c);
+            _runtime.Routines().StopAll(*c);
+            if (c->_created) c->OnDestroy();
+            auto& list = c->_owner->_components;
+            auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(_destroyObjects);
+        for (const Ref<SceneObject>& ref : objects)
+        {
+            SceneObject* o = ref.Get();
+            if (o) DestroyNow(*o);
+        }
+    }
+    MergePending();
+}
+} // namespace Engine

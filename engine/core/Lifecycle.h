@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine
+{
+class Collider;
+class Component;
+class Runtime;
+class Scene;
+class SceneObject;
+
+// Calls the components' lifecycle steps. Activation of a subtree (a scene going live, SetActive,
+// a new child or component under an active object) creates and enables its components in execution
+// order, hierarchy order breaking ties; a component destroyed or deactivated by an earlier call of
+// the same batch is skipped. The per-frame list takes additions after the pass (they run from the
+// next frame) and compacts removals after it.
+class Lifecycle
+{
+public:
+    explicit Lifecycle(Runtime& runtime);
+    ~Lifecycle();
+
+    // The active-in-hierarchy flags of `root`'s subtree may have changed: run the matching calls.
+    void Refresh(SceneObject& root);
+    void RefreshScene(Scene& scene);
+    void ComponentAttached(Component& component);
+    void ComponentEnabledChanged(Component& component);
+
+    // Marks for destruction at the end of the frame (children and components with it).
+    void RequestDestroy(SceneObject& object);
+    void RequestDestroy(Component& component);
+    // Frees what was destroyed this frame; runs OnDisable and OnDestroy first.
+    void FlushDestroyed();
+    // Unloading a scene: every object is disabled, destroyed and freed now.
+    void DestroyNow(SceneObject& object);
+
+    void RunStarts();
+    void RunFrame();
+    void SendFocus(bool hasFocus);
+    void SendQuit();
+    // Calls OnTriggerEntered(other) on every active-and-enabled component of `object`.
+    void SendTriggerEntered(SceneObject& object, Collider& other);
+
+    std::size_t FrameListSize() const { return _frame.size(); }
+    std::uint64_t NextSequence() { return ++_sequence; }
+
+private:
+    struct Entry
+    {
+        int order;
+        std::uint64_t sequence;
+        Component* component;
+    };
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void MergePending();
+    static void MarkDestroyed(SceneObject& object);
+    void RunBatch(const std::vector<SceneObject*>& activated, const std::vector<SceneObject*>& deactivated);
+    void CollectChanged(SceneObject& object, bool parentActive, std::vector<SceneObject*>& activated,
+                        std::vector<SceneObject*>& deactivated);
+    template <class F> void ForEachEnabled(F&& f);
+
+    Runtime& _runtime;
+    std::vector<Entry> _frame;
+    std::vector<Entry> _pending;
+    std::vector<Ref<Component>> _toStart;
+    std::vector<Ref<SceneObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    std::uint64_t _sequence = 0;
+    int _frameDepth = 0;
+    bool _dirty = false;
+};
+} // namespace Engine

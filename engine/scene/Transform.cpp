@@ -1,0 +1,66 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/SceneObject.h"
+
+namespace Engine
+{
+Transform* Transform::Parent() const
+{
+    SceneObject* p = Owner().Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+Vector3 Transform::Position() const
+{
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(const Vector3& world)
+{
+    const Transform* parent = Parent();
+    _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const
+{
+    const Transform* parent = Parent();
+    return parent ? (parent->Rotation() * _localRotation).Normalized() : _localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world)
+{
+    const Transform* parent = Parent();
+    _localRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
+}
+
+Vector3 Transform::LossyScale() const
+{
+    const Transform* parent = Parent();
+    return parent ? Vector3::Scale(parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const
+{
+    const Vector3 inParent = _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const
+{
+    const Transform* parent = Parent();
+    const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    const Vector3 unrotated = _localRotation.Inverse() * (inParent - _localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(unrotated.x, _localScale.x), safeDiv(unrotated.y, _localScale.y),
+            safeDiv(unrotated.z, _localScale.z)};
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& up)
+{
+    const Vector3 dir = worldTarget - Position();
+    if (dir.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, up));
+}
+} // namespace Engine

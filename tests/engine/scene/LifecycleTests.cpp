@@ -1,0 +1,187 @@
+#include "engine/app/Application.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/RecordingComponent.h"
+
+#include <gtest/gtest.h>
+
+using Engine::Ref;
+using Engine::Runtime;
+using Engine::Scene;
+using Engine::SceneObject;
+using Testing::RecordingComponent;
+
+namespace
+{
+class LifecycleTest : public testing::Test
+{
+protected:
+    Runtime runtime;
+    std::vector<std::string> journal;
+
+    // A scene built while not live, so everything in it activates as one batch.
+    std::unique_ptr<Scene> NewScene() { return std::make_unique<Scene>("Test", -1, false); }
+    RecordingComponent& Add(SceneObject& o, const std::string& name, int order = 0)
+    {
+        return o.AddComponent<RecordingComponent>(journal, name, order);
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> out;
+        out.swap(journal);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, SceneLoadRunsCreateAndEnableInExecutionOrderThenStartsBeforeTheFirstFrame)
+{
+    auto scene = NewScene();
+    SceneObject& a = scene->CreateObject("A");
+    Add(a, "plain");
+    Add(a.CreateChild("B"), "manager", -100);
+    Add(a, "game", -50);
+    runtime.Scenes().AddScene(std::move(scene));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"manager.Create", "manager.Enable", "game.Create",
+                                                "game.Enable", "plain.Create", "plain.Enable"}));
+    runtime.StepFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"manager.Start", "game.Start", "plain.Start", "manager.Frame",
+                                                "game.Frame", "plain.Frame"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsAreCreatedAtTheirFirstActivationOnly)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& o = scene.CreateObject("O");
+    o.SetActive(false);
+    Add(o, "c");
+    EXPECT_TRUE(Take().empty());
+    o.SetActive(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.Create", "c.Enable", "c.Disable", "c.Enable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledAndDeactivatingTheParentDisablesChildren)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& parent = scene.CreateObject("P");
+    parent.SetActive(false);
+    SceneObject& child = parent.CreateChild("C");
+    auto& off = Add(child, "off");
+    off.SetEnabled(false);
+    Add(child, "on");
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"off.Create", "on.Create", "on.Enable"}));
+    EXPECT_TRUE(child.ActiveSelf());
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"on.Disable"}));
+}
+
+TEST_F(LifecycleTest, ActivationDuringADispatchRunsNestedAndSkipsWhatAnEarlierCallRemoved)
+{
+    auto scene = NewScene();
+    SceneObject& root = scene->CreateObject("Root");
+    SceneObject& later = scene->CreateObject("Later");
+    later.SetActive(false);
+    Add(later, "later");
+    auto& first = Add(root, "first", -10);
+    auto& victim = Add(root, "victim");
+    first.onCreate = [&]
+    {
+        later.SetActive(true); // nested: runs to completion inside this call
+        victim.SetEnabled(false);
+    };
+    runtime.Scenes().AddScene(std::move(scene));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"first.Create", "later.Create", "later.Enable",
+                                                "first.Enable", "victim.Create"}));
+}
+
+TEST_F(LifecycleTest, ComponentsEnabledDuringAFrameStartInTheNextFrame)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& o = scene.CreateObject("O");
+    auto& spawner = Add(o, "spawner");
+    runtime.StepFrame();
+    Take();
+    spawner.onFrame = [&]
+    {
+        spawner.onFrame = nullptr;
+        Add(o, "spawned");
+    };
+    runtime.StepFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"spawner.Frame", "spawned.Create", "spawned.Enable"}));
+    runtime.StepFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"spawned.Start", "spawner.Frame", "spawned.Frame"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndStopsCallsAtOnce)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    auto& killer = Add(a, "killer");
+    Add(b, "target");
+    Add(b.CreateChild("Child"), "child");
+    runtime.StepFrame();
+    Take();
+    Ref<SceneObject> ref(&b);
+    killer.onFrame = [&]
+    {
+        killer.onFrame = nullptr;
+        Engine::Destroy(b);
+        EXPECT_TRUE(ref); // still there until the end of the frame
+    };
+    runtime.StepFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"killer.Frame", "target.Disable", "child.Disable",
+                                                "target.Destroy", "child.Destroy"}));
+    EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& o = scene.CreateObject("O");
+    auto& c = Add(o, "c");
+    Ref<Engine::Component> ref(&c);
+    Engine::Destroy(c);
+    EXPECT_EQ(o.GetComponent<RecordingComponent>(), nullptr);
+    runtime.StepFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.Create", "c.Enable", "c.Disable", "c.Destroy"}));
+    EXPECT_EQ(o.Components().size(), 1u); // the transform
+}
+
+TEST_F(LifecycleTest, FocusAndQuitReachEveryActiveComponent)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    Add(scene.CreateObject("A"), "a");
+    SceneObject& off = scene.CreateObject("B");
+    Add(off, "b");
+    off.SetActive(false);
+    Take();
+    runtime.App().SetFocus(false);
+    runtime.App().SetFocus(false); // no change, no notice
+    runtime.App().SetFocus(true);
+    runtime.App().Quit();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Unfocus", "a.Focus", "a.Quit"}));
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveASingleModeLoad)
+{
+    Scene& first = runtime.Scenes().CreateScene("First");
+    SceneObject& kept = first.CreateObject("Kept");
+    Add(kept, "kept");
+    Add(first.CreateObject("Gone"), "gone");
+    runtime.Scenes().KeepAcrossLoads(kept);
+    Take();
+    runtime.Scenes().AddScene(std::make_unique<Scene>("Second", -1, false), Engine::LoadSceneMode::Single);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"gone.Disable", "gone.Destroy"}));
+    EXPECT_NE(runtime.Scenes().FindObject("Kept"), nullptr);
+    EXPECT_TRUE(kept.ActiveInHierarchy());
+}

@@ -1,0 +1,106 @@
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace
+{
+struct Marker : Component
+{
+    int value = 0;
+    std::vector<std::string> received;
+    bool OnMessage(std::string_view message, const MessageArg& arg) override
+    {
+        received.emplace_back(message);
+        if (const int* v = std::any_cast<int>(&arg)) value = *v;
+        return true;
+    }
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+} // namespace
+
+TEST(SceneObject, QueriesFollowHierarchyOrderAndSkipInactiveUnlessAsked)
+{
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& root = scene.CreateObject("Root");
+    SceneObject& a = root.CreateChild("A");
+    SceneObject& a1 = a.CreateChild("A1");
+    SceneObject& b = root.CreateChild("B");
+    auto& m1 = a1.AddComponent<Marker>();
+    auto& m2 = b.AddComponent<Marker>();
+    a.SetActive(false);
+
+    std::vector<Marker*> active, all;
+    root.GetComponentsInChildren(active);
+    root.GetComponentsInChildren(all, true);
+    EXPECT_EQ(active, (std::vector<Marker*>{&m2}));
+    EXPECT_EQ(all, (std::vector<Marker*>{&m1, &m2}));
+    EXPECT_EQ(a1.GetComponentInParent<Transform>(), &a1.GetTransform());
+    EXPECT_EQ(scene.Find("Root/A/A1"), &a1);
+    EXPECT_EQ(runtime.Scenes().FindObject("Root/B"), &b);
+    EXPECT_EQ(scene.Find("Root/Nope"), nullptr);
+    EXPECT_EQ(a1.Path(), "Root/A/A1");
+    std::vector<Marker*> found;
+    runtime.Scenes().FindAll(found);
+    EXPECT_EQ(found, (std::vector<Marker*>{&m2}));
+}
+
+TEST(SceneObject, WorldTransformComposesParentsAndSetParentKeepsWorldPose)
+{
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& parent = scene.CreateObject("P");
+    parent.GetTransform().SetLocalPosition({1, 0, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject& child = parent.CreateChild("C");
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child.GetTransform().Position(), {3, 0, 0});
+    ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
+
+    SceneObject& other = scene.CreateObject("O");
+    other.GetTransform().SetPosition({-5, 1, 0});
+    ASSERT_TRUE(child.SetParent(&other));
+    ExpectNear(child.GetTransform().Position(), {3, 0, 0});
+    ExpectNear(child.GetTransform().LossyScale(), {2, 2, 2});
+    EXPECT_FALSE(other.SetParent(&child)) << "a cycle is refused";
+}
+
+TEST(SceneObject, BroadcastReachesActiveDescendantsWithTheArgument)
+{
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& root = scene.CreateObject("Root");
+    auto& top = root.AddComponent<Marker>();
+    SceneObject& off = root.CreateChild("Off");
+    auto& hidden = off.AddComponent<Marker>();
+    off.SetActive(false);
+    root.Broadcast("OnDamage", 7);
+    root.Broadcast("NobodyListens");
+    EXPECT_EQ(top.received, (std::vector<std::string>{"OnDamage", "NobodyListens"}));
+    EXPECT_EQ(top.value, 7);
+    EXPECT_TRUE(hidden.received.empty());
+}
+
+TEST(SceneObject, LayerOutsideRangeIsRefused)
+{
+    Runtime runtime;
+    LogCapture log;
+    SceneObject& o = runtime.Scenes().CreateScene("S").CreateObject("O");
+    o.SetLayer(31);
+    o.SetLayer(32);
+    EXPECT_EQ(o.Layer(), 31);
+    EXPECT_TRUE(log.Contains("outside 0 to 31", LogLevel::Warning));
+}
