@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/camera/Ray.h"
 #include "engine/physics/AabbTree.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/Ray.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/ShapeHit.h"
 #include "engine/physics/ShapeId.h"
