@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine
 {
@@ -222,6 +223,115 @@ std::int32_t AabbTree::Balance(std::int32_t a)
     if (balance > 1) return rotateUp(b, c);
     if (balance < -1) return rotateUp(c, b);
     return a;
+}
+
+void AabbTree::Rebuild()
+{
+    if (_root == Null) return;
+    _buildLeaves.clear();
+    for (std::size_t i = 0; i < _nodes.size(); ++i)
+    {
+        const Node& n = _nodes[i];
+        if (n.height < 0) continue;
+        if (n.IsLeaf())
+            _buildLeaves.push_back(static_cast<std::int32_t>(i));
+        else
+            Free(static_cast<std::int32_t>(i));
+    }
+    _buildCentres.resize(_nodes.size());
+    for (const std::int32_t leaf : _buildLeaves)
+        _buildCentres[static_cast<std::size_t>(leaf)] = (_nodes[leaf].box.min + _nodes[leaf].box.max) * 0.5f;
+    _root = BuildRange(0, _buildLeaves.size(), 0);
+    _nodes[_root].parent = Null;
+}
+
+std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
+{
+    if (end - begin == 1) return _buildLeaves[begin];
+    const auto centre = [this](std::int32_t leaf) { return _buildCentres[static_cast<std::size_t>(leaf)]; };
+
+    Aabb centres{centre(_buildLeaves[begin]), centre(_buildLeaves[begin])};
+    for (std::size_t i = begin + 1; i < end; ++i)
+    {
+        const Vector3 c = centre(_buildLeaves[i]);
+        centres = Aabb::Union(centres, {c, c});
+    }
+    const Vector3 extent = centres.max - centres.min;
+    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+
+    std::size_t split = begin + (end - begin) / 2;
+    // Deep down, or with every centre in one spot, a median split keeps the depth bounded.
+    if (depth < 32 && extent[axis] > 0.0f)
+    {
+        constexpr int Bins = 12;
+        Aabb binBox[Bins];
+        int binCount[Bins] = {};
+        const float scale = Bins / extent[axis];
+        auto binOf = [&](std::int32_t leaf)
+        {
+            const int b = static_cast<int>((centre(leaf)[axis] - centres.min[axis]) * scale);
+            return std::clamp(b, 0, Bins - 1);
+        };
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            const int b = binOf(_buildLeaves[i]);
+            binBox[b] = binCount[b]++ == 0 ? _nodes[_buildLeaves[i]].box
+                                           : Aabb::Union(binBox[b], _nodes[_buildLeaves[i]].box);
+        }
+        // Cost of each of the Bins - 1 planes: area times count on both sides.
+        float rightArea[Bins];
+        int rightCount[Bins];
+        Aabb acc;
+        int count = 0;
+        for (int b = Bins - 1; b > 0; --b)
+        {
+            if (binCount[b] > 0) acc = count == 0 ? binBox[b] : Aabb::Union(acc, binBox[b]);
+            count += binCount[b];
+            rightArea[b] = count > 0 ? acc.HalfArea() : 0.0f;
+            rightCount[b] = count;
+        }
+        float bestCost = std::numeric_limits<float>::infinity();
+        int bestPlane = -1;
+        count = 0;
+        for (int b = 0; b < Bins - 1; ++b)
+        {
+            if (binCount[b] > 0) acc = count == 0 ? binBox[b] : Aabb::Union(acc, binBox[b]);
+            count += binCount[b];
+            if (count == 0 || rightCount[b + 1] == 0) continue;
+            const float cost = acc.HalfArea() * static_cast<float>(count) +
+                               rightArea[b + 1] * static_cast<float>(rightCount[b + 1]);
+            if (cost < bestCost)
+            {
+                bestCost = cost;
+                bestPlane = b;
+            }
+        }
+        if (bestPlane >= 0)
+        {
+            const auto middle = std::partition(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
+                                               _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
+                                               [&](std::int32_t leaf) { return binOf(leaf) <= bestPlane; });
+            split = static_cast<std::size_t>(middle - _buildLeaves.begin());
+        }
+    }
+    if (split == begin || split == end || depth >= 32)
+    {
+        split = begin + (end - begin) / 2;
+        std::nth_element(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
+                         _buildLeaves.begin() + static_cast<std::ptrdiff_t>(split),
+                         _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&](std::int32_t a, std::int32_t b) { return centre(a)[axis] < centre(b)[axis]; });
+    }
+    const std::int32_t left = BuildRange(begin, split, depth + 1);
+    const std::int32_t right = BuildRange(split, end, depth + 1);
+    const std::int32_t node = Allocate();
+    Node& n = _nodes[node];
+    n.child1 = left;
+    n.child2 = right;
+    _nodes[left].parent = node;
+    _nodes[right].parent = node;
+    Refit(node);
+    return node;
 }
 
 int AabbTree::ValidateNode(std::int32_t node, bool& ok) const

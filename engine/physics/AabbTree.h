@@ -26,6 +26,10 @@ public:
     // Returns whether the leaf was reinserted.
     bool Move(std::int32_t proxy, const Aabb& box, const Vector3& displacement, float margin);
     void SetLayers(std::int32_t proxy, LayerMask layers);
+    // Rebuilds every inner node top-down by the surface-area rule (binned), which gives a much tighter
+    // tree than one grown leaf by leaf. Proxies stay valid. Costs about n log n; meant for after bulk
+    // changes, not for every step.
+    void Rebuild();
 
     const Aabb& StoredBox(std::int32_t proxy) const { return _nodes[proxy].box; }
     std::uint32_t Item(std::int32_t proxy) const { return _nodes[proxy].item; }
@@ -69,11 +73,14 @@ private:
     std::int32_t Balance(std::int32_t node);
     void Refit(std::int32_t node);
     int ValidateNode(std::int32_t node, bool& ok) const;
+    std::int32_t BuildRange(std::size_t begin, std::size_t end, int depth);
 
     std::vector<Node> _nodes;
     std::int32_t _root = Null;
     std::int32_t _free = Null;
     int _leafCount = 0;
+    std::vector<std::int32_t> _buildLeaves; // kept between rebuilds so a warm rebuild allocates nothing
+    std::vector<Vector3> _buildCentres;
 };
 
 template <class Visit> void AabbTree::Query(const Aabb& box, LayerMask mask, Visit&& visit) const

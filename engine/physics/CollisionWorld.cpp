@@ -74,15 +74,25 @@ CollisionWorld::Entry* CollisionWorld::Find(ShapeId id)
 void CollisionWorld::Link(std::uint32_t index)
 {
     Entry& e = _entries[index];
-    if (e.proxy == AabbTree::Null)
-        e.proxy = _tree.Create(SkinnedBounds(e.bounds), index, MaskOfLayer(e.layer));
+    if (e.proxy != AabbTree::Null) return;
+    e.proxy = _tree.Create(SkinnedBounds(e.bounds), index, MaskOfLayer(e.layer));
+    ++_treeChanges;
 }
 
 void CollisionWorld::Unlink(std::uint32_t index)
 {
     Entry& e = _entries[index];
-    if (e.proxy != AabbTree::Null) _tree.Destroy(e.proxy);
+    if (e.proxy == AabbTree::Null) return;
+    _tree.Destroy(e.proxy);
     e.proxy = AabbTree::Null;
+    ++_treeChanges;
+}
+
+void CollisionWorld::Optimize()
+{
+    if (_treeChanges < 16 || _treeChanges * 4 < _tree.LeafCount()) return;
+    _tree.Rebuild();
+    _treeChanges = 0;
 }
 
 ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
@@ -156,7 +166,9 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
     const Vector3 displacement = shape.center - e->shape.center;
     e->shape = shape;
     e->bounds = shape.Bounds();
-    if (e->proxy != AabbTree::Null) _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin);
+    if (e->proxy != AabbTree::Null &&
+        _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin))
+        ++_treeChanges;
     return true;
 }
 

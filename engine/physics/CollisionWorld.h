@@ -102,6 +102,11 @@ public:
     // The pairs found overlapping by the last UpdateTriggerPairs, sorted.
     const std::vector<ShapePair>& TriggerPairs() const { return _pairs; }
 
+    // Rebuilds the broadphase tree when enough shapes were added, removed or moved out of their boxes since
+    // the last rebuild for a fresh tree to pay off (a quarter of them, at least 16). Call after bulk changes;
+    // the physics step calls it once per step.
+    void Optimize();
+
     // The broadphase (tests and measurements).
     const AabbTree& Tree() const { return _tree; }
 
@@ -131,6 +136,7 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _count = 0;
     AabbTree _tree;
+    int _treeChanges = 0;
     std::array<LayerMask, 32> _interacts;
     std::vector<ShapePair> _pairs;
     std::vector<ShapePair> _scratch;
