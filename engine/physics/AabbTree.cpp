@@ -66,6 +66,7 @@ bool AabbTree::Move(std::int32_t proxy, const Aabb& box, const Vector3& displace
 
 void AabbTree::SetLayers(std::int32_t proxy, LayerMask layers)
 {
+    _flat = false;
     _nodes[proxy].layers = layers;
     for (std::int32_t n = _nodes[proxy].parent; n != Null; n = _nodes[n].parent)
         Refit(n);
@@ -83,6 +84,7 @@ void AabbTree::Refit(std::int32_t node)
 
 void AabbTree::InsertLeaf(std::int32_t leaf)
 {
+    _flat = false;
     if (_root == Null)
     {
         _root = leaf;
@@ -144,6 +146,7 @@ void AabbTree::InsertLeaf(std::int32_t leaf)
 
 void AabbTree::RemoveLeaf(std::int32_t leaf)
 {
+    _flat = false;
     if (leaf == _root)
     {
         _root = Null;
@@ -227,6 +230,7 @@ std::int32_t AabbTree::Balance(std::int32_t a)
 
 void AabbTree::Rebuild()
 {
+    _flat = false;
     if (_root == Null) return;
     _buildLeaves.clear();
     for (std::size_t i = 0; i < _nodes.size(); ++i)
@@ -332,6 +336,88 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
     _nodes[right].parent = node;
     Refit(node);
     return node;
+}
+
+void AabbTree::Flatten()
+{
+    _wide.clear();
+    _flat = false;
+    if (_root == Null) return;
+    if (_nodes[_root].IsLeaf())
+    {
+        // A lone leaf still needs a wide root to hang from.
+        WideNode w{};
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            w.child[lane] = WideEmpty;
+            w.layers[lane] = 0;
+        }
+        const Node& leaf = _nodes[_root];
+        w.minX[0] = leaf.box.min.x;
+        w.minY[0] = leaf.box.min.y;
+        w.minZ[0] = leaf.box.min.z;
+        w.maxX[0] = leaf.box.max.x;
+        w.maxY[0] = leaf.box.max.y;
+        w.maxZ[0] = leaf.box.max.z;
+        w.child[0] = -2 - static_cast<std::int32_t>(leaf.item);
+        w.layers[0] = leaf.layers;
+        _wide.push_back(w);
+    }
+    else
+    {
+        FlattenNode(_root);
+    }
+    _flat = true;
+}
+
+// Writes the wide node for binary inner node `node` (its children, or their children when they are inner
+// nodes, the largest first) and returns its index.
+std::int32_t AabbTree::FlattenNode(std::int32_t node)
+{
+    std::int32_t slots[4] = {_nodes[node].child1, _nodes[node].child2, Null, Null};
+    int count = 2;
+    while (count < 4)
+    {
+        int widest = -1;
+        float area = -1.0f;
+        for (int k = 0; k < count; ++k)
+        {
+            const Node& n = _nodes[slots[k]];
+            if (!n.IsLeaf() && n.box.HalfArea() > area)
+            {
+                area = n.box.HalfArea();
+                widest = k;
+            }
+        }
+        if (widest < 0) break;
+        const Node& n = _nodes[slots[widest]];
+        slots[widest] = n.child1;
+        slots[count++] = n.child2;
+    }
+    const auto index = static_cast<std::int32_t>(_wide.size());
+    _wide.emplace_back();
+    WideNode w{};
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        w.child[lane] = WideEmpty;
+        w.layers[lane] = 0;
+        w.minX[lane] = w.minY[lane] = w.minZ[lane] = 0.0f;
+        w.maxX[lane] = w.maxY[lane] = w.maxZ[lane] = 0.0f;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        const Node& n = _nodes[slots[k]];
+        w.minX[k] = n.box.min.x;
+        w.minY[k] = n.box.min.y;
+        w.minZ[k] = n.box.min.z;
+        w.maxX[k] = n.box.max.x;
+        w.maxY[k] = n.box.max.y;
+        w.maxZ[k] = n.box.max.z;
+        w.layers[k] = n.layers;
+        w.child[k] = n.IsLeaf() ? -2 - static_cast<std::int32_t>(n.item) : FlattenNode(slots[k]);
+    }
+    _wide[static_cast<std::size_t>(index)] = w;
+    return index;
 }
 
 int AabbTree::ValidateNode(std::int32_t node, bool& ok) const

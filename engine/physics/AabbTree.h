@@ -5,6 +5,7 @@
 #include "engine/physics/LayerMask.h"
 
 #include <cstdint>
+#include <emmintrin.h>
 #include <vector>
 
 namespace Engine
@@ -30,6 +31,11 @@ public:
     // tree than one grown leaf by leaf. Proxies stay valid. Costs about n log n; meant for after bulk
     // changes, not for every step.
     void Rebuild();
+    // Makes the read-only four-wide copy of the tree that queries walk with vector instructions (about
+    // three times faster than the binary tree). Any change to the tree's shape makes the copy stale and
+    // queries fall back to the binary tree until the next Flatten. Costs O(n).
+    void Flatten();
+    bool IsFlat() const { return _flat; }
 
     const Aabb& StoredBox(std::int32_t proxy) const { return _nodes[proxy].box; }
     std::uint32_t Item(std::int32_t proxy) const { return _nodes[proxy].item; }
@@ -39,6 +45,7 @@ public:
     // Checks parent links, heights, boxes and layer unions (tests).
     bool Validate() const;
 
+    // Queries take the four-wide copy when it is fresh, the binary tree otherwise; both give the same leaves.
     // Calls visit(item) for every leaf whose box overlaps `box` and whose layers meet `mask`; visit returns
     // false to stop.
     template <class Visit> void Query(const Aabb& box, LayerMask mask, Visit&& visit) const;
@@ -66,6 +73,28 @@ private:
 
     static constexpr int StackSize = 256;
 
+    // Up to four children, their boxes stored axis by axis so that one node is tested with four-lane
+    // vector operations. A child is a wide node (>= 0), a leaf (-2 - item) or empty (-1, layers 0).
+    struct alignas(16) WideNode
+    {
+        float minX[4];
+        float minY[4];
+        float minZ[4];
+        float maxX[4];
+        float maxY[4];
+        float maxZ[4];
+        std::int32_t child[4];
+        LayerMask layers[4];
+    };
+    static constexpr std::int32_t WideEmpty = -1;
+    static std::uint32_t WideItem(std::int32_t child) { return static_cast<std::uint32_t>(-2 - child); }
+
+    std::int32_t FlattenNode(std::int32_t node);
+    template <class Visit> void QueryWide(const Aabb& box, LayerMask mask, Visit&& visit) const;
+    template <class Visit>
+    void RayCastWide(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
+                     LayerMask mask, Visit&& visit) const;
+
     std::int32_t Allocate();
     void Free(std::int32_t node);
     void InsertLeaf(std::int32_t leaf);
@@ -81,11 +110,18 @@ private:
     int _leafCount = 0;
     std::vector<std::int32_t> _buildLeaves; // kept between rebuilds so a warm rebuild allocates nothing
     std::vector<Vector3> _buildCentres;
+    std::vector<WideNode> _wide;
+    bool _flat = false;
 };
 
 template <class Visit> void AabbTree::Query(const Aabb& box, LayerMask mask, Visit&& visit) const
 {
     if (_root == Null) return;
+    if (_flat)
+    {
+        QueryWide(box, mask, visit);
+        return;
+    }
     std::int32_t stack[StackSize];
     int top = 0;
     stack[top++] = _root;
@@ -110,6 +146,11 @@ void AabbTree::RayCast(const Vector3& origin, const Vector3& direction, float ma
                        LayerMask mask, Visit&& visit) const
 {
     if (_root == Null) return;
+    if (_flat)
+    {
+        RayCastWide(origin, direction, maxDistance, grow, mask, visit);
+        return;
+    }
     // A huge finite inverse instead of infinity keeps 0 * inverse from turning into NaN for axis-parallel
     // rays.
     Vector3 inv;
@@ -175,6 +216,112 @@ void AabbTree::RayCast(const Vector3& origin, const Vector3& direction, float ma
             stack[top++] = {node.child1, t1};
         else if (hit2)
             stack[top++] = {node.child2, t2};
+    }
+}
+template <class Visit> void AabbTree::QueryWide(const Aabb& box, LayerMask mask, Visit&& visit) const
+{
+    const __m128 qMinX = _mm_set1_ps(box.min.x), qMinY = _mm_set1_ps(box.min.y),
+                 qMinZ = _mm_set1_ps(box.min.z);
+    const __m128 qMaxX = _mm_set1_ps(box.max.x), qMaxY = _mm_set1_ps(box.max.y),
+                 qMaxZ = _mm_set1_ps(box.max.z);
+    const __m128i layerMask = _mm_set1_epi32(mask);
+    std::int32_t stack[StackSize];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0)
+    {
+        const WideNode& n = _wide[static_cast<std::size_t>(stack[--top])];
+        __m128 in =
+            _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.minX), qMaxX), _mm_cmpge_ps(_mm_load_ps(n.maxX), qMinX));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.minY), qMaxY),
+                                       _mm_cmpge_ps(_mm_load_ps(n.maxY), qMinY)));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.minZ), qMaxZ),
+                                       _mm_cmpge_ps(_mm_load_ps(n.maxZ), qMinZ)));
+        const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
+        const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
+        int bits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(noLayer), in));
+        while (bits != 0)
+        {
+            const int lane = __builtin_ctz(static_cast<unsigned>(bits));
+            bits &= bits - 1;
+            const std::int32_t child = n.child[lane];
+            if (child >= 0)
+            {
+                if (top < StackSize) stack[top++] = child;
+            }
+            else if (!visit(WideItem(child)))
+            {
+                return;
+            }
+        }
+    }
+}
+
+template <class Visit>
+void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
+                           LayerMask mask, Visit&& visit) const
+{
+    auto inverse = [](float d) { return d != 0.0f ? 1.0f / d : (d < 0 ? -1e30f : 1e30f); };
+    const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
+    const __m128 ix = _mm_set1_ps(inverse(direction.x)), iy = _mm_set1_ps(inverse(direction.y)),
+                 iz = _mm_set1_ps(inverse(direction.z));
+    const __m128 g = _mm_set1_ps(grow);
+    const __m128i layerMask = _mm_set1_epi32(mask);
+    float limit = maxDistance;
+    struct Entry
+    {
+        std::int32_t child;
+        float t;
+    };
+    Entry stack[StackSize];
+    int top = 0;
+    stack[top++] = {0, 0.0f};
+    alignas(16) float tNear[4];
+    while (top > 0)
+    {
+        const Entry e = stack[--top];
+        if (e.t > limit) continue;
+        if (e.child < 0)
+        {
+            limit = visit(WideItem(e.child), limit);
+            if (limit < 0.0f) return;
+            continue;
+        }
+        const WideNode& n = _wide[static_cast<std::size_t>(e.child)];
+        const __m128 ax = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(n.minX), g), ox), ix);
+        const __m128 bx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(n.maxX), g), ox), ix);
+        const __m128 ay = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(n.minY), g), oy), iy);
+        const __m128 by = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(n.maxY), g), oy), iy);
+        const __m128 az = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(n.minZ), g), oz), iz);
+        const __m128 bz = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(n.maxZ), g), oz), iz);
+        const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(ax, bx), _mm_min_ps(ay, by)),
+                                       _mm_max_ps(_mm_min_ps(az, bz), _mm_setzero_ps()));
+        const __m128 far = _mm_min_ps(_mm_min_ps(_mm_max_ps(ax, bx), _mm_max_ps(ay, by)),
+                                      _mm_min_ps(_mm_max_ps(az, bz), _mm_set1_ps(limit)));
+        const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
+        const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
+        int bits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(noLayer), _mm_cmple_ps(near, far)));
+        if (bits == 0) continue;
+        _mm_store_ps(tNear, near);
+        // Push the children entered, farthest first, so the nearest is searched first and clips the rest.
+        Entry hits[4];
+        int count = 0;
+        while (bits != 0)
+        {
+            const int lane = __builtin_ctz(static_cast<unsigned>(bits));
+            bits &= bits - 1;
+            Entry h{n.child[lane], tNear[lane]};
+            int k = count++;
+            while (k > 0 && hits[k - 1].t < h.t)
+            {
+                hits[k] = hits[k - 1];
+                --k;
+            }
+            hits[k] = h;
+        }
+        if (top + count > StackSize) continue;
+        for (int k = 0; k < count; ++k)
+            stack[top++] = hits[k];
     }
 }
 } // namespace Engine

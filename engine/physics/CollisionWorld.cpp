@@ -90,9 +90,12 @@ void CollisionWorld::Unlink(std::uint32_t index)
 
 void CollisionWorld::Optimize()
 {
-    if (_treeChanges < 16 || _treeChanges * 4 < _tree.LeafCount()) return;
-    _tree.Rebuild();
-    _treeChanges = 0;
+    if (_treeChanges >= 16 && _treeChanges * 4 >= _tree.LeafCount())
+    {
+        _tree.Rebuild();
+        _treeChanges = 0;
+    }
+    if (!_tree.IsFlat()) _tree.Flatten();
 }
 
 ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)

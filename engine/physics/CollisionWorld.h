@@ -103,8 +103,9 @@ public:
     const std::vector<ShapePair>& TriggerPairs() const { return _pairs; }
 
     // Rebuilds the broadphase tree when enough shapes were added, removed or moved out of their boxes since
-    // the last rebuild for a fresh tree to pay off (a quarter of them, at least 16). Call after bulk changes;
-    // the physics step calls it once per step.
+    // the last rebuild for a fresh tree to pay off (a quarter of them, at least 16), and refreshes the tree's
+    // fast query copy if a change made it stale. Call after bulk changes; the physics world calls it at each
+    // step and before each query.
     void Optimize();
 
     // The broadphase (tests and measurements).

@@ -36,8 +36,9 @@ struct Probe
     float radius;
 };
 
-// Boxes of 0.5 to 2 units scattered through a 100 x 20 x 100 field, and rays from random points of the field
-// in random directions, 40 units long; overlap probes are spheres of 0.3 to 1.5 at random points.
+// Boxes of 0.5 to 2 units, turned at random, scattered through a 40 x 10 x 40 field, and rays from random
+// points of the field in random directions, 40 units long (about 60% of them hit); overlap probes are
+// spheres of 0.3 to 1.5 at random points of the field.
 struct Field
 {
     std::vector<BoxSpec> boxes;
@@ -46,8 +47,8 @@ struct Field
     Field()
     {
         std::mt19937 rng(99);
-        std::uniform_real_distribution<float> x(-50.0f, 50.0f);
-        std::uniform_real_distribution<float> y(-10.0f, 10.0f);
+        std::uniform_real_distribution<float> x(-20.0f, 20.0f);
+        std::uniform_real_distribution<float> y(-5.0f, 5.0f);
         std::uniform_real_distribution<float> half(0.25f, 1.0f);
         std::uniform_real_distribution<float> angle(0.0f, 360.0f);
         std::uniform_real_distribution<float> radius(0.3f, 1.5f);
@@ -75,6 +76,7 @@ const CollisionWorld& OurWorld()
         CollisionWorld w;
         for (const BoxSpec& b : TheField().boxes)
             w.Add(Shape::MakeBox(b.center, b.half, b.rotation));
+        w.Optimize();
         return w;
     }();
     return world;
