@@ -261,28 +261,33 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
         centres = Aabb::Union(centres, {c, c});
     }
     const Vector3 extent = centres.max - centres.min;
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    // The longest axis serves the median fallback below.
+    const int longest = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
 
     std::size_t split = begin + (end - begin) / 2;
-    // Deep down, or with every centre in one spot, a median split keeps the depth bounded.
-    if (depth < 32 && extent[axis] > 0.0f)
+    constexpr int Bins = 16;
+    auto binOf = [&](std::int32_t leaf, int axis)
     {
-        constexpr int Bins = 12;
+        const float scale = Bins / extent[axis];
+        const int b = static_cast<int>((centre(leaf)[axis] - centres.min[axis]) * scale);
+        return std::clamp(b, 0, Bins - 1);
+    };
+    // The cheapest of the Bins - 1 planes on each axis: area times count on both sides.
+    float bestCost = std::numeric_limits<float>::infinity();
+    int bestAxis = -1;
+    int bestPlane = -1;
+    // Deep down, or with every centre in one spot, the median split keeps the depth bounded.
+    for (int axis = 0; axis < 3 && depth < 32; ++axis)
+    {
+        if (!(extent[axis] > 0.0f)) continue;
         Aabb binBox[Bins];
         int binCount[Bins] = {};
-        const float scale = Bins / extent[axis];
-        auto binOf = [&](std::int32_t leaf)
-        {
-            const int b = static_cast<int>((centre(leaf)[axis] - centres.min[axis]) * scale);
-            return std::clamp(b, 0, Bins - 1);
-        };
         for (std::size_t i = begin; i < end; ++i)
         {
-            const int b = binOf(_buildLeaves[i]);
+            const int b = binOf(_buildLeaves[i], axis);
             binBox[b] = binCount[b]++ == 0 ? _nodes[_buildLeaves[i]].box
                                            : Aabb::Union(binBox[b], _nodes[_buildLeaves[i]].box);
         }
-        // Cost of each of the Bins - 1 planes: area times count on both sides.
         float rightArea[Bins];
         int rightCount[Bins];
         Aabb acc;
@@ -294,8 +299,6 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
             rightArea[b] = count > 0 ? acc.HalfArea() : 0.0f;
             rightCount[b] = count;
         }
-        float bestCost = std::numeric_limits<float>::infinity();
-        int bestPlane = -1;
         count = 0;
         for (int b = 0; b < Bins - 1; ++b)
         {
@@ -307,24 +310,27 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
             if (cost < bestCost)
             {
                 bestCost = cost;
+                bestAxis = axis;
                 bestPlane = b;
             }
         }
-        if (bestPlane >= 0)
-        {
-            const auto middle = std::partition(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
-                                               _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
-                                               [&](std::int32_t leaf) { return binOf(leaf) <= bestPlane; });
-            split = static_cast<std::size_t>(middle - _buildLeaves.begin());
-        }
     }
-    if (split == begin || split == end || depth >= 32)
+    if (bestAxis >= 0)
+    {
+        const auto middle =
+            std::partition(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
+                           _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
+                           [&](std::int32_t leaf) { return binOf(leaf, bestAxis) <= bestPlane; });
+        split = static_cast<std::size_t>(middle - _buildLeaves.begin());
+    }
+    if (split == begin || split == end)
     {
         split = begin + (end - begin) / 2;
         std::nth_element(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
                          _buildLeaves.begin() + static_cast<std::ptrdiff_t>(split),
                          _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
-                         [&](std::int32_t a, std::int32_t b) { return centre(a)[axis] < centre(b)[axis]; });
+                         [&](std::int32_t a, std::int32_t b)
+                         { return centre(a)[longest] < centre(b)[longest]; });
     }
     const std::int32_t left = BuildRange(begin, split, depth + 1);
     const std::int32_t right = BuildRange(split, end, depth + 1);
@@ -353,12 +359,12 @@ void AabbTree::Flatten()
             w.layers[lane] = 0;
         }
         const Node& leaf = _nodes[_root];
-        w.minX[0] = leaf.box.min.x;
-        w.minY[0] = leaf.box.min.y;
-        w.minZ[0] = leaf.box.min.z;
-        w.maxX[0] = leaf.box.max.x;
-        w.maxY[0] = leaf.box.max.y;
-        w.maxZ[0] = leaf.box.max.z;
+        w.bounds[0][0] = leaf.box.min.x;
+        w.bounds[1][0] = leaf.box.min.y;
+        w.bounds[2][0] = leaf.box.min.z;
+        w.bounds[3][0] = leaf.box.max.x;
+        w.bounds[4][0] = leaf.box.max.y;
+        w.bounds[5][0] = leaf.box.max.z;
         w.child[0] = -2 - static_cast<std::int32_t>(leaf.item);
         w.layers[0] = leaf.layers;
         _wide.push_back(w);
@@ -401,18 +407,18 @@ std::int32_t AabbTree::FlattenNode(std::int32_t node)
     {
         w.child[lane] = WideEmpty;
         w.layers[lane] = 0;
-        w.minX[lane] = w.minY[lane] = w.minZ[lane] = 0.0f;
-        w.maxX[lane] = w.maxY[lane] = w.maxZ[lane] = 0.0f;
+        for (float(&row)[4] : w.bounds)
+            row[lane] = 0.0f;
     }
     for (int k = 0; k < count; ++k)
     {
         const Node& n = _nodes[slots[k]];
-        w.minX[k] = n.box.min.x;
-        w.minY[k] = n.box.min.y;
-        w.minZ[k] = n.box.min.z;
-        w.maxX[k] = n.box.max.x;
-        w.maxY[k] = n.box.max.y;
-        w.maxZ[k] = n.box.max.z;
+        w.bounds[0][k] = n.box.min.x;
+        w.bounds[1][k] = n.box.min.y;
+        w.bounds[2][k] = n.box.min.z;
+        w.bounds[3][k] = n.box.max.x;
+        w.bounds[4][k] = n.box.max.y;
+        w.bounds[5][k] = n.box.max.z;
         w.layers[k] = n.layers;
         w.child[k] = n.IsLeaf() ? -2 - static_cast<std::int32_t>(n.item) : FlattenNode(slots[k]);
     }

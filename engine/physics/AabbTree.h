@@ -4,6 +4,7 @@
 #include "engine/physics/Aabb.h"
 #include "engine/physics/LayerMask.h"
 
+#include <bit>
 #include <cstdint>
 #include <emmintrin.h>
 #include <vector>
@@ -77,12 +78,8 @@ private:
     // vector operations. A child is a wide node (>= 0), a leaf (-2 - item) or empty (-1, layers 0).
     struct alignas(16) WideNode
     {
-        float minX[4];
-        float minY[4];
-        float minZ[4];
-        float maxX[4];
-        float maxY[4];
-        float maxZ[4];
+        // Rows: min x, min y, min z, max x, max y, max z; columns: the four children.
+        float bounds[6][4];
         std::int32_t child[4];
         LayerMask layers[4];
     };
@@ -90,6 +87,25 @@ private:
     static std::uint32_t WideItem(std::int32_t child) { return static_cast<std::uint32_t>(-2 - child); }
 
     std::int32_t FlattenNode(std::int32_t node);
+    // The four signed integers in falling order.
+    static __m128i SortDescending(__m128i v)
+    {
+        auto exchange = [](__m128i x, __m128i y, __m128i takeMax, __m128i takeMin)
+        {
+            const __m128i greater = _mm_cmpgt_epi32(x, y);
+            const __m128i mx = _mm_or_si128(_mm_and_si128(greater, x), _mm_andnot_si128(greater, y));
+            const __m128i mn = _mm_or_si128(_mm_and_si128(greater, y), _mm_andnot_si128(greater, x));
+            const __m128i keep = _mm_andnot_si128(_mm_or_si128(takeMax, takeMin), x);
+            return _mm_or_si128(_mm_or_si128(_mm_and_si128(takeMax, mx), _mm_and_si128(takeMin, mn)), keep);
+        };
+        // Pairs (0,1) and (2,3), then (0,2) and (1,3), then (1,2); the larger goes to the lower lane.
+        v = exchange(v, _mm_shuffle_epi32(v, 0xB1), _mm_setr_epi32(-1, 0, -1, 0),
+                     _mm_setr_epi32(0, -1, 0, -1));
+        v = exchange(v, _mm_shuffle_epi32(v, 0x4E), _mm_setr_epi32(-1, -1, 0, 0),
+                     _mm_setr_epi32(0, 0, -1, -1));
+        v = exchange(v, _mm_shuffle_epi32(v, 0xD8), _mm_setr_epi32(0, -1, 0, 0), _mm_setr_epi32(0, 0, -1, 0));
+        return v;
+    }
     template <class Visit> void QueryWide(const Aabb& box, LayerMask mask, Visit&& visit) const;
     template <class Visit>
     void RayCastWide(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
@@ -231,12 +247,12 @@ template <class Visit> void AabbTree::QueryWide(const Aabb& box, LayerMask mask,
     while (top > 0)
     {
         const WideNode& n = _wide[static_cast<std::size_t>(stack[--top])];
-        __m128 in =
-            _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.minX), qMaxX), _mm_cmpge_ps(_mm_load_ps(n.maxX), qMinX));
-        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.minY), qMaxY),
-                                       _mm_cmpge_ps(_mm_load_ps(n.maxY), qMinY)));
-        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.minZ), qMaxZ),
-                                       _mm_cmpge_ps(_mm_load_ps(n.maxZ), qMinZ)));
+        __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.bounds[0]), qMaxX),
+                               _mm_cmpge_ps(_mm_load_ps(n.bounds[3]), qMinX));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.bounds[1]), qMaxY),
+                                       _mm_cmpge_ps(_mm_load_ps(n.bounds[4]), qMinY)));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.bounds[2]), qMaxZ),
+                                       _mm_cmpge_ps(_mm_load_ps(n.bounds[5]), qMinZ)));
         const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
         const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
         int bits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(noLayer), in));
@@ -262,10 +278,24 @@ void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, floa
                            LayerMask mask, Visit&& visit) const
 {
     auto inverse = [](float d) { return d != 0.0f ? 1.0f / d : (d < 0 ? -1e30f : 1e30f); };
-    const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
-    const __m128 ix = _mm_set1_ps(inverse(direction.x)), iy = _mm_set1_ps(inverse(direction.y)),
-                 iz = _mm_set1_ps(inverse(direction.z));
-    const __m128 g = _mm_set1_ps(grow);
+    // For each axis the plane met first is the min plane when the ray runs towards +, the max plane
+    // otherwise; growing a box by `grow` moves each plane outwards, the same as moving the origin inwards.
+    const float dir[3] = {direction.x, direction.y, direction.z};
+    const float org[3] = {origin.x, origin.y, origin.z};
+    int nearRow[3] = {};
+    int farRow[3] = {};
+    __m128 inv[3] = {};
+    __m128 nearOrigin[3] = {};
+    __m128 farOrigin[3] = {};
+    for (int a = 0; a < 3; ++a)
+    {
+        const bool forward = dir[a] >= 0.0f;
+        nearRow[a] = forward ? a : a + 3;
+        farRow[a] = forward ? a + 3 : a;
+        inv[a] = _mm_set1_ps(inverse(dir[a]));
+        nearOrigin[a] = _mm_set1_ps(org[a] + (forward ? grow : -grow));
+        farOrigin[a] = _mm_set1_ps(org[a] + (forward ? -grow : grow));
+    }
     const __m128i layerMask = _mm_set1_epi32(mask);
     float limit = maxDistance;
     struct Entry
@@ -276,7 +306,6 @@ void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, floa
     Entry stack[StackSize];
     int top = 0;
     stack[top++] = {0, 0.0f};
-    alignas(16) float tNear[4];
     while (top > 0)
     {
         const Entry e = stack[--top];
@@ -288,40 +317,39 @@ void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, floa
             continue;
         }
         const WideNode& n = _wide[static_cast<std::size_t>(e.child)];
-        const __m128 ax = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(n.minX), g), ox), ix);
-        const __m128 bx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(n.maxX), g), ox), ix);
-        const __m128 ay = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(n.minY), g), oy), iy);
-        const __m128 by = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(n.maxY), g), oy), iy);
-        const __m128 az = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(n.minZ), g), oz), iz);
-        const __m128 bz = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(n.maxZ), g), oz), iz);
-        const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(ax, bx), _mm_min_ps(ay, by)),
-                                       _mm_max_ps(_mm_min_ps(az, bz), _mm_setzero_ps()));
-        const __m128 far = _mm_min_ps(_mm_min_ps(_mm_max_ps(ax, bx), _mm_max_ps(ay, by)),
-                                      _mm_min_ps(_mm_max_ps(az, bz), _mm_set1_ps(limit)));
+        const __m128 nx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[0]]), nearOrigin[0]), inv[0]);
+        const __m128 ny = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[1]]), nearOrigin[1]), inv[1]);
+        const __m128 nz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[2]]), nearOrigin[2]), inv[2]);
+        const __m128 fx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[0]]), farOrigin[0]), inv[0]);
+        const __m128 fy = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[1]]), farOrigin[1]), inv[1]);
+        const __m128 fz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[2]]), farOrigin[2]), inv[2]);
+        const __m128 near = _mm_max_ps(_mm_max_ps(nx, ny), _mm_max_ps(nz, _mm_setzero_ps()));
+        const __m128 far = _mm_min_ps(_mm_min_ps(fx, fy), _mm_min_ps(fz, _mm_set1_ps(limit)));
         const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
         const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
         int bits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(noLayer), _mm_cmple_ps(near, far)));
         if (bits == 0) continue;
-        _mm_store_ps(tNear, near);
         // Push the children entered, farthest first, so the nearest is searched first and clips the rest.
-        Entry hits[4];
-        int count = 0;
-        while (bits != 0)
+        // Sorting without branches: each entry distance (not negative, so its bits order like integers)
+        // carries its lane in the two lowest bits, the lanes missed become -1, and a five-step network
+        // puts the keys in falling order. Clearing two bits only lowers a distance, which keeps pruning safe.
+        if (top + 4 > StackSize) continue;
+        const __m128i hitLanes = _mm_castps_si128(_mm_cmple_ps(near, far));
+        const __m128i entered = _mm_andnot_si128(noLayer, hitLanes);
+        const __m128i keysHit = _mm_or_si128(_mm_and_si128(_mm_castps_si128(near), _mm_set1_epi32(~3)),
+                                             _mm_setr_epi32(0, 1, 2, 3));
+        const __m128i keys =
+            _mm_or_si128(_mm_and_si128(entered, keysHit), _mm_andnot_si128(entered, _mm_set1_epi32(-1)));
+        alignas(16) std::int32_t sorted[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sorted), SortDescending(keys));
+        for (int k = 0; k < 4; ++k)
         {
-            const int lane = __builtin_ctz(static_cast<unsigned>(bits));
-            bits &= bits - 1;
-            Entry h{n.child[lane], tNear[lane]};
-            int k = count++;
-            while (k > 0 && hits[k - 1].t < h.t)
-            {
-                hits[k] = hits[k - 1];
-                --k;
-            }
-            hits[k] = h;
+            const std::int32_t key = sorted[k];
+            stack[top + k] = {n.child[key & 3], std::bit_cast<float>(key & ~3)};
         }
-        if (top + count > StackSize) continue;
-        for (int k = 0; k < count; ++k)
-            stack[top++] = hits[k];
+        // Four lanes: a table beats the library's bit count on machines without a count instruction.
+        constexpr int LaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+        top += LaneCount[bits];
     }
 }
 } // namespace Engine
