@@ -29,4 +29,13 @@ Shape BoxCollider::ComputeWorldShape() const
                        std::fabs(size.z * scale.z) * 0.5f};
     return Shape::MakeBox(t.TransformPoint(center), half, t.Rotation());
 }
+
+void BoxCollider::WriteShapeFields(float (&out)[5]) const
+{
+    out[0] = size.x;
+    out[1] = size.y;
+    out[2] = size.z;
+    out[3] = 0.0f;
+    out[4] = 0.0f;
+}
 } // namespace Engine

@@ -45,4 +45,12 @@ Shape CapsuleCollider::ComputeWorldShape() const
     const Vector3 a = t.Rotation() * localAxis;
     return Shape::MakeCapsule(c - a * half, c + a * half, r);
 }
+
+void CapsuleCollider::WriteShapeFields(float (&out)[5]) const
+{
+    out[0] = radius;
+    out[1] = height;
+    out[2] = static_cast<float>(direction);
+    out[3] = out[4] = 0.0f;
+}
 } // namespace Engine

@@ -32,4 +32,10 @@ Shape SphereCollider::ComputeWorldShape() const
     const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     return Shape::MakeSphere(t.TransformPoint(center), std::fabs(radius) * scale);
 }
+
+void SphereCollider::WriteShapeFields(float (&out)[5]) const
+{
+    out[0] = radius;
+    out[1] = out[2] = out[3] = out[4] = 0.0f;
+}
 } // namespace Engine
