@@ -169,9 +169,8 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
     const Vector3 displacement = shape.center - e->shape.center;
     e->shape = shape;
     e->bounds = shape.Bounds();
-    if (e->proxy != AabbTree::Null &&
-        _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin))
-        ++_treeChanges;
+    // Moves are left to the tree's own rotations; only shapes coming and going count towards a rebuild.
+    if (e->proxy != AabbTree::Null) _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin);
     return true;
 }
 
