@@ -1,5 +1,6 @@
 // Counts heap allocations made by the physics step and queries once warm. Replaces the global operator
-// new of this test program with a counting one that forwards to malloc.
+// new of this test program with a counting one that forwards to malloc; under AddressSanitizer, which
+// brings its own, the count is not taken.
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
@@ -21,13 +23,43 @@ namespace
 std::atomic<long> g_physicsTestAllocations{0};
 } // namespace
 
-void* operator new(std::size_t size)
+#if !defined(__SANITIZE_ADDRESS__)
+namespace
+{
+void* Allocate(std::size_t size, std::size_t alignment)
 {
     g_physicsTestAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    size = size ? size : 1;
+    void* p = alignment <= alignof(std::max_align_t)
+                  ? std::malloc(size)
+                  : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+// Every form, so that whatever the program allocates is counted and freed the way it was allocated.
+void* operator new(std::size_t size)
+{
+    return Allocate(size, 0);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return Allocate(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return Allocate(size, static_cast<std::size_t>(a));
 }
 void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
 {
     std::free(p);
 }
@@ -35,11 +67,37 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+#define KESTRUNE_COUNTING_NEW 1
+#endif
 
 using namespace Engine;
 
 TEST(PhysicsAllocation, WarmStepsAndQueriesAllocateNothing)
 {
+#ifndef KESTRUNE_COUNTING_NEW
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#endif
     Runtime runtime;
     Scene& scene = runtime.Scenes().CreateScene("Physics");
     for (int i = 0; i < 50; ++i)
