@@ -22,7 +22,7 @@ constexpr int QueryCount = 4096;
 constexpr float RayLength = 40.0f;
 constexpr float CastRadius = 0.3f;
 
-struct BoxSpec
+struct FieldBox
 {
     Vector3 center;
     Vector3 half;
@@ -41,7 +41,7 @@ struct Probe
 // spheres of 0.3 to 1.5 at random points of the field.
 struct Field
 {
-    std::vector<BoxSpec> boxes;
+    std::vector<FieldBox> boxes;
     std::vector<Probe> probes;
 
     Field()
@@ -74,7 +74,7 @@ const CollisionWorld& OurWorld()
     static const CollisionWorld world = []
     {
         CollisionWorld w;
-        for (const BoxSpec& b : TheField().boxes)
+        for (const FieldBox& b : TheField().boxes)
             w.Add(Shape::MakeBox(b.center, b.half, b.rotation));
         w.Optimize();
         return w;
@@ -179,7 +179,7 @@ struct BulletField
 
     BulletField()
     {
-        for (const BoxSpec& b : TheField().boxes)
+        for (const FieldBox& b : TheField().boxes)
         {
             shapes.push_back(std::make_unique<btBoxShape>(ToBt(b.half)));
             auto object = std::make_unique<btCollisionObject>();
