@@ -1,7 +1,10 @@
 #include "app/GameHost.h"
 
+#include "app/EngineServices.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/Storage.h"
 
 #include <cstdio>
 
@@ -18,6 +21,8 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options))
             _newLines.emplace_back(text);
         });
     _runtime = std::make_unique<Engine::Runtime>(_options.seed);
+    StartEngineServices(*_runtime, _options.assetsDir);
+    _runtime->Service<Engine::Storage>().Open(Engine::DataDirectory::Resolve(_options.dataDir));
 }
 
 GameHost::~GameHost()

@@ -1,6 +1,13 @@
 #include "app/ScenarioRunner.h"
 
 #include "engine/app/Application.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Dump.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,12 +37,139 @@ void ScenarioRunner::Frames(long long count)
         _host.StepFrame();
 }
 
+void ScenarioRunner::Seconds(double seconds)
+{
+    const double frame = _host.Options().frameSeconds;
+    Frames(static_cast<long long>(std::ceil(seconds / frame - 1e-9)));
+}
+
+std::string ScenarioRunner::Key(const nlohmann::json& args)
+{
+    // The keys go down before the next frame and up after it: pressed in exactly that frame.
+    Engine::Input& input = _host.Runtime().Service<Engine::Input>();
+    std::vector<std::string> names;
+    if (args.contains("hold"))
+        for (const auto& name : args["hold"])
+            names.push_back(name.get<std::string>());
+    names.push_back(args["key"].get<std::string>());
+    std::vector<Engine::Key> parsed;
+    for (const std::string& name : names)
+    {
+        Engine::Key k = Engine::Key::None;
+        if (!Engine::TryParseKey(name, k)) return "unknown key \"" + name + "\"";
+        parsed.push_back(k);
+    }
+    for (Engine::Key k : parsed)
+        input.PushKeyDown(k);
+    _host.StepFrame();
+    for (auto it = parsed.rbegin(); it != parsed.rend(); ++it)
+        input.PushKeyUp(*it);
+    return "";
+}
+
+std::string ScenarioRunner::ResolveTarget(const nlohmann::json& target, Engine::Vector2& out)
+{
+    if (target.is_array())
+    {
+        out = {target[0].get<float>(), target[1].get<float>()};
+        return "";
+    }
+    const std::string path = target.get<std::string>();
+    Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(path);
+    if (!object) return "no object at \"" + path + "\"";
+    if (!object->ActiveInHierarchy()) return "the object \"" + path + "\" is inactive";
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return "no main camera to find \"" + path + "\" on the screen";
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(object->GetTransform().Position());
+    if (screen.z <= 0.0f) return "the object \"" + path + "\" is behind the main camera";
+    out = {screen.x, screen.y};
+    return "";
+}
+
+std::string ScenarioRunner::Pointer(const ScenarioStep& step)
+{
+    Engine::Input& input = _host.Runtime().Service<Engine::Input>();
+    const nlohmann::json& a = step.args;
+    Engine::Vector2 from;
+    if (step.kind == "pointer")
+    {
+        input.PushPointerMove({a["pointer"][0].get<float>(), a["pointer"][1].get<float>()});
+        _host.StepFrame();
+        return "";
+    }
+    if (step.kind == "swipe")
+    {
+        // A quick flick from the middle of the screen: well inside the tap time, far past the swipe distance.
+        from = input.ScreenSize() * 0.5f;
+        const Engine::Vector2 delta{a["swipe"][0].get<float>(), a["swipe"][1].get<float>()};
+        input.PushPointerDown(from);
+        _host.StepFrame();
+        for (int i = 1; i <= 4; ++i)
+        {
+            input.PushPointerMove(from + delta * (static_cast<float>(i) / 4.0f));
+            _host.StepFrame();
+        }
+        input.PushPointerUp(from + delta);
+        _host.StepFrame();
+        return "";
+    }
+    const std::string why = ResolveTarget(a[step.kind], from);
+    if (!why.empty()) return why;
+    input.PushPointerMove(from);
+    input.PushPointerDown(from);
+    _host.StepFrame();
+    if (step.kind == "hold") Seconds(a.value("seconds", 0.5));
+    if (step.kind == "drag")
+    {
+        Engine::Vector2 to;
+        const std::string toWhy = ResolveTarget(a["to"], to);
+        if (!toWhy.empty())
+        {
+            input.PushPointerUp(from);
+            _host.StepFrame();
+            return toWhy;
+        }
+        Seconds(a.value("hold", 0.5));
+        const double frame = _host.Options().frameSeconds;
+        const int moves = std::max(1, static_cast<int>(std::ceil(a.value("seconds", 0.2) / frame - 1e-9)));
+        for (int i = 1; i <= moves; ++i)
+        {
+            input.PushPointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
+            _host.StepFrame();
+        }
+        from = to;
+    }
+    input.PushPointerUp(from);
+    _host.StepFrame();
+    return "";
+}
+
+std::string ScenarioRunner::Dump(const std::string& what)
+{
+    nlohmann::json dump;
+    if (what.rfind("asset:", 0) == 0)
+    {
+        const std::string path = what.substr(6);
+        const Engine::Asset* asset = _host.Runtime().Service<Engine::AssetDatabase>().LoadAsset(path);
+        if (!asset) return "no data asset at \"" + path + "\"";
+        dump = Engine::DumpAsset(*asset);
+    }
+    else
+    {
+        const Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(what);
+        if (!object) return "no object at \"" + what + "\"";
+        dump = Engine::DumpObject(*object);
+    }
+    const std::string line = "DUMP " + dump.dump();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    return "";
+}
+
 bool ScenarioRunner::UntilLog(const std::string& text, double maxSeconds)
 {
     const double frame = _host.Options().frameSeconds;
     const long long limit = static_cast<long long>(std::ceil(maxSeconds / frame - 1e-9));
-    for (const std::string& line : _host.TakeNewLines())
-        if (line.find(text) != std::string::npos) return true;
     for (long long i = 0; i < limit; ++i)
     {
         _host.StepFrame();
@@ -49,13 +183,18 @@ std::string ScenarioRunner::RunStep(const ScenarioStep& step, int& exitCode)
 {
     exitCode = 2;
     const nlohmann::json& a = step.args;
+    _host.TakeNewLines(); // `until_log` looks only at lines written during its own frames
     if (step.kind == "frames")
         Frames(a["frames"].get<long long>());
     else if (step.kind == "seconds")
-    {
-        const double frame = _host.Options().frameSeconds;
-        Frames(static_cast<long long>(std::ceil(a["seconds"].get<double>() / frame - 1e-9)));
-    }
+        Seconds(a["seconds"].get<double>());
+    else if (step.kind == "key")
+        return Key(a);
+    else if (step.kind == "dump")
+        return Dump(a["dump"].get<std::string>());
+    else if (step.kind == "tap" || step.kind == "hold" || step.kind == "drag" || step.kind == "swipe" ||
+             step.kind == "pointer" || step.kind == "click")
+        return Pointer(step);
     else if (step.kind == "focus")
         _host.Runtime().App().SetFocus(a["focus"].get<bool>());
     else if (step.kind == "quit")

@@ -2,6 +2,7 @@
 
 #include "app/GameHost.h"
 #include "app/Scenario.h"
+#include "engine/math/Vector2.h"
 
 #include <string>
 
@@ -20,7 +21,14 @@ private:
     // Returns "" on success, otherwise the reason, with the exit code in `exitCode`.
     std::string RunStep(const ScenarioStep& step, int& exitCode);
     void Frames(long long count);
+    void Seconds(double seconds);
     bool UntilLog(const std::string& text, double maxSeconds);
+    std::string Key(const nlohmann::json& args);
+    // Screen pixels of a target: [x, y], or an object path (its UI rectangle's centre, or its world
+    // position through the main camera). Returns "" or the reason it cannot be resolved.
+    std::string ResolveTarget(const nlohmann::json& target, Engine::Vector2& out);
+    std::string Pointer(const ScenarioStep& step);
+    std::string Dump(const std::string& what);
 
     GameHost& _host;
     bool _quit = false;

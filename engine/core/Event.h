@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace Engine
 {
@@ -49,9 +49,8 @@ public:
         for (std::size_t i = 0; i < count; ++i)
         {
             if (_entries[i].id == 0) continue;
-            // Copy: the handler may unsubscribe itself (and a push_back may reallocate).
-            Handler h = _entries[i].handler;
-            h(args...);
+            // A deque keeps the handler in place while it subscribes others; removal only marks.
+            _entries[i].handler(args...);
         }
         if (--_depth == 0) Compact();
     }
@@ -81,7 +80,7 @@ private:
         std::erase_if(_entries, [](const Entry& e) { return e.id == 0; });
     }
 
-    std::vector<Entry> _entries;
+    std::deque<Entry> _entries;
     Id _nextId = 0;
     int _depth = 0;
 };

@@ -62,14 +62,14 @@ bool Runtime::HasCurrent()
 std::uint64_t Runtime::AddHook(Phase phase, std::function<void()> hook)
 {
     const std::uint64_t id = ++_nextHookId;
-    _hooks.push_back({id, phase, std::move(hook)});
+    _hooks.push_back({id, phase, std::move(hook), true});
     return id;
 }
 
 void Runtime::RemoveHook(std::uint64_t id)
 {
     for (Hook& h : _hooks)
-        if (h.id == id) h.fn = nullptr;
+        if (h.id == id) h.live = false;
 }
 
 void Runtime::RunHooks(Phase phase)
@@ -77,9 +77,8 @@ void Runtime::RunHooks(Phase phase)
     const std::size_t count = _hooks.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (_hooks[i].phase != phase || !_hooks[i].fn) continue;
-        auto fn = _hooks[i].fn; // a hook may add hooks
-        fn();
+        if (_hooks[i].phase != phase || !_hooks[i].live) continue;
+        _hooks[i].fn();
     }
 }
 
@@ -97,6 +96,6 @@ void Runtime::StepFrame(float unscaledSeconds)
     _scenes->StepLoads();
     RunHooks(Phase::EndFrame);
     _lifecycle->FlushDestroyed();
-    std::erase_if(_hooks, [](const Hook& h) { return !h.fn; });
+    std::erase_if(_hooks, [](const Hook& h) { return !h.live; });
 }
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -93,8 +94,9 @@ private:
         std::uint64_t id;
         Phase phase;
         std::function<void()> fn;
+        bool live = true; // cleared by RemoveHook; erased after the frame, never while it may run
     };
-    std::vector<Hook> _hooks;
+    std::deque<Hook> _hooks; // a deque: hooks added during a phase leave the running one in place
     std::uint64_t _nextHookId = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
     std::vector<std::shared_ptr<void>> _serviceOrder;

@@ -56,8 +56,8 @@ private:
 class SceneManagerTest : public testing::Test
 {
 protected:
+    std::vector<std::string> journal; // outlives the runtime, whose teardown still records
     Runtime runtime;
-    std::vector<std::string> journal;
     SceneManager& scenes = runtime.Scenes();
     void SetUp() override { scenes.SetSource(std::make_unique<ListSource>(journal)); }
 };

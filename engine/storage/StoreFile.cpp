@@ -1,0 +1,627 @@
+#include "engine/storage/StoreFile.h"
+
+#include "engine/log/Log.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <system_error>
+#include <utility>
+
+namespace Engine
+{
+// File layout. Each entry is one row; `type` names the kind and `value` holds it as an integer:
+// an int as itself, a bool as 0 or 1, a float as its IEEE-754 bit pattern (exact, keeps NaN and -0).
+namespace
+{
+constexpr const char* CreateSchemaSql = "BEGIN IMMEDIATE;"
+                                        "CREATE TABLE entries ("
+                                        "  key TEXT NOT NULL PRIMARY KEY,"
+                                        "  type TEXT NOT NULL,"
+                                        "  value INTEGER NOT NULL"
+                                        ") WITHOUT ROWID;"
+                                        "PRAGMA user_version = 1;"
+                                        "COMMIT;";
+constexpr const char* SelectSql = "SELECT key, type, value FROM entries";
+constexpr const char* UpsertSql =
+    "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* DeleteSql = "DELETE FROM entries WHERE key = ?1";
+
+// How long a write waits for another process that holds the file's lock, in milliseconds.
+constexpr int BusyTimeoutMilliseconds = 2000;
+
+const char* TypeName(StoreValueType type)
+{
+    switch (type)
+    {
+    case StoreValueType::Int:
+        return "int";
+    case StoreValueType::Bool:
+        return "bool";
+    case StoreValueType::Float:
+        return "float";
+    }
+    return "?";
+}
+
+const char* TypeWithArticle(StoreValueType type)
+{
+    return type == StoreValueType::Int ? "an int" : (type == StoreValueType::Bool ? "a bool" : "a float");
+}
+
+bool TryParseType(std::string_view name, StoreValueType& type)
+{
+    for (StoreValueType t : {StoreValueType::Int, StoreValueType::Bool, StoreValueType::Float})
+        if (name == TypeName(t))
+        {
+            type = t;
+            return true;
+        }
+    return false;
+}
+
+bool PayloadFits(StoreValueType type, std::int64_t payload)
+{
+    switch (type)
+    {
+    case StoreValueType::Int:
+        return payload >= INT32_MIN && payload <= INT32_MAX;
+    case StoreValueType::Bool:
+        return payload == 0 || payload == 1;
+    case StoreValueType::Float:
+        return payload >= 0 && payload <= UINT32_MAX;
+    }
+    return false;
+}
+
+std::string ErrorText(sqlite3* db, int rc)
+{
+    if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+// False for a non-empty file that does not start with the SQLite header. Checked before SQLite
+// sees the file: closing a connection to a non-database deletes a log file lying beside it.
+bool HasDatabaseHeader(const std::filesystem::path& path)
+{
+    static constexpr char Header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0) return true;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return true;
+    char bytes[sizeof(Header)] = {};
+    const std::size_t read = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    return read == sizeof(Header) && std::memcmp(bytes, Header, sizeof(Header)) == 0;
+}
+
+std::string PercentEncoded(std::string_view path)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : path)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '-' || c == '_')
+            encoded += c;
+        else
+        {
+            encoded += '%';
+            encoded += Hex[byte >> 4];
+            encoded += Hex[byte & 0xf];
+        }
+    }
+    return encoded;
+}
+
+bool IsDamage(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a one-row query; the first column lands in `number` or `text`. Returns the SQLite result.
+int QueryOne(sqlite3* db, const char* sql, std::int64_t* number, std::string* text, std::string& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+    {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+        {
+            if (number != nullptr) *number = sqlite3_column_int64(statement, 0);
+            if (text != nullptr)
+            {
+                const unsigned char* chars = sqlite3_column_text(statement, 0);
+                *text = chars == nullptr ? std::string() : reinterpret_cast<const char*>(chars);
+            }
+            rc = SQLITE_OK;
+        }
+        else if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) error = ErrorText(db, rc);
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+void BindKey(sqlite3_stmt* statement, std::string_view key)
+{
+    // A null pointer would bind SQL NULL; the empty key is a key like any other.
+    const char* data = key.data() != nullptr ? key.data() : "";
+    sqlite3_bind_text64(statement, 1, data, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+} // namespace
+
+StoreFile::StoreFile(std::string label) : _label(std::move(label)) {}
+
+StoreFile::~StoreFile()
+{
+    Close();
+}
+
+bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view fileName)
+{
+    if (_batchDepth > 0)
+    {
+        Log::Warning(_label + ": cannot open a file in " + dataDir.string() + " while a batch is open");
+        return false;
+    }
+    Close();
+    _path = dataDir / fileName;
+    _memoryWarningDue = true;
+
+    if (dataDir.empty())
+    {
+        _path.clear();
+        Log::Warning(_label +
+                     ": no data folder is known (neither XDG_DATA_HOME nor a home folder is set, and "
+                     "no --data-dir was given); keeping values in memory for this run");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error)
+    {
+        Log::Warning(_label + ": data folder " + dataDir.string() + " cannot be created (" + error.message() +
+                     "); keeping values in memory for this run");
+        return false;
+    }
+
+    // A damaged file is moved aside once and a fresh one started; failing again means the folder
+    // itself is at fault.
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        std::string problem;
+        const OpenOutcome outcome = TryOpenFile(problem);
+        if (outcome == OpenOutcome::Ready)
+        {
+            _memoryWarningDue = false;
+            return true;
+        }
+        CloseDatabase();
+        if (outcome == OpenOutcome::Unusable)
+        {
+            const bool read = !_entries.empty() || ReadReadOnly();
+            Log::Warning(_label + " " + _path.string() + " " + problem + "; " +
+                         (read ? "its values are read, but saves are kept in memory for this run"
+                               : "keeping values in memory for this run"));
+            return false;
+        }
+        _entries.clear();
+        std::filesystem::path movedTo;
+        std::string moveProblem;
+        if (!MoveAside(movedTo, moveProblem))
+        {
+            Log::Warning(_label + " " + _path.string() + " " + problem + "; it cannot be moved aside (" +
+                         moveProblem + ") and is left as it is; keeping values in memory for this run");
+            return false;
+        }
+        Log::Warning(_label + " " + _path.string() + " " + problem + "; moved aside to " + movedTo.string() +
+                     "; starting from defaults");
+    }
+    Log::Warning(_label + " " + _path.string() +
+                 " is still unreadable after moving the old file aside; "
+                 "keeping values in memory for this run");
+    return false;
+}
+
+StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
+{
+    if (!HasDatabaseHeader(_path))
+    {
+        problem = "is not a database";
+        return OpenOutcome::Damaged;
+    }
+    int rc = sqlite3_open_v2(_path.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        problem = "cannot be opened (" + ErrorText(_db, rc) + ")";
+        return OpenOutcome::Unusable;
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, BusyTimeoutMilliseconds);
+
+    const auto classify = [&problem](int code, const std::string& error)
+    {
+        if ((code & 0xff) == SQLITE_NOTADB)
+        {
+            problem = "is not a database";
+            return OpenOutcome::Damaged;
+        }
+        if (IsDamage(code))
+        {
+            problem = "is corrupt (" + error + ")";
+            return OpenOutcome::Damaged;
+        }
+        problem = "cannot be read (" + error + ")";
+        return OpenOutcome::Unusable;
+    };
+
+    // The first access reads the header: a file that is not a database fails here.
+    std::string error;
+    std::int64_t version = 0;
+    rc = QueryOne(_db, "PRAGMA user_version", &version, nullptr, error);
+    if (rc != SQLITE_OK) return classify(rc, error);
+    if (version > SchemaVersion || version < 0)
+    {
+        problem = "has schema version " + std::to_string(version) + ", newer than this build reads (" +
+                  std::to_string(SchemaVersion) + ")";
+        return OpenOutcome::Damaged;
+    }
+
+    std::string check;
+    rc = QueryOne(_db, "PRAGMA quick_check(1)", nullptr, &check, error);
+    if (rc != SQLITE_OK) return classify(rc, error);
+    if (check != "ok")
+    {
+        problem = "is corrupt (" + check + ")";
+        return OpenOutcome::Damaged;
+    }
+
+    if (version == 0)
+    {
+        std::int64_t objects = 0;
+        rc = QueryOne(_db, "SELECT count(*) FROM sqlite_schema", &objects, nullptr, error);
+        if (rc != SQLITE_OK) return classify(rc, error);
+        if (objects > 0)
+        {
+            problem = "is not a store file (it holds other tables)";
+            return OpenOutcome::Damaged;
+        }
+    }
+    else
+    {
+        const OpenOutcome read = ReadEntries(problem);
+        if (read != OpenOutcome::Ready) return read;
+    }
+
+    // The values read so far stay available if writing turns out to be impossible.
+    if (sqlite3_db_readonly(_db, "main") == 1)
+    {
+        problem = "is read-only";
+        return OpenOutcome::Unusable;
+    }
+    std::string mode;
+    rc = QueryOne(_db, "PRAGMA journal_mode = WAL", nullptr, &mode, error);
+    if (rc != SQLITE_OK) return classify(rc, error);
+    if (mode != "wal")
+    {
+        problem = "cannot use write-ahead logging (journal mode stays \"" + mode + "\")";
+        return OpenOutcome::Unusable;
+    }
+    // FULL syncs the log at every commit: a commit survives the process being killed and power loss.
+    rc = QueryOne(_db, "PRAGMA synchronous = FULL", nullptr, nullptr, error);
+    if (rc != SQLITE_OK) return classify(rc, error);
+
+    if (version == 0)
+    {
+        const OpenOutcome created = CreateSchema(problem);
+        if (created != OpenOutcome::Ready) return created;
+    }
+
+    const struct
+    {
+        const char* sql;
+        sqlite3_stmt** statement;
+    } statements[] = {{UpsertSql, &_upsert},
+                      {DeleteSql, &_delete},
+                      {"BEGIN IMMEDIATE", &_begin},
+                      {"COMMIT", &_commit},
+                      {"ROLLBACK", &_rollback}};
+    for (const auto& s : statements)
+    {
+        rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
+        if (rc != SQLITE_OK) return classify(rc, ErrorText(_db, rc));
+    }
+    return OpenOutcome::Ready;
+}
+
+StoreFile::OpenOutcome StoreFile::ReadEntries(std::string& problem)
+{
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(_db, SelectSql, -1, &select, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        const std::string error = ErrorText(_db, rc);
+        sqlite3_finalize(select);
+        if (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR)
+        {
+            problem = "is corrupt (its entries table is missing or malformed: " + error + ")";
+            return OpenOutcome::Damaged;
+        }
+        problem = "cannot be read (" + error + ")";
+        return OpenOutcome::Unusable;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW)
+    {
+        const auto* keyChars = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const std::string_view key(keyChars == nullptr ? "" : keyChars,
+                                   static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        const auto* typeChars = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        const std::string_view typeName(typeChars == nullptr ? "" : typeChars);
+        const std::int64_t payload = sqlite3_column_int64(select, 2);
+
+        StoreValueType type{};
+        if (sqlite3_column_type(select, 2) != SQLITE_INTEGER || !TryParseType(typeName, type) ||
+            !PayloadFits(type, payload))
+        {
+            // Kept in the file, so nothing is lost; the key reads as absent until saved again.
+            Log::Warning(_label + " " + _path.string() + ": ignoring entry " + Quoted(key) + " with type \"" +
+                         std::string(typeName) + "\" and an unreadable value");
+            continue;
+        }
+        _entries.insert_or_assign(std::string(key), Entry{type, payload});
+    }
+    const std::string error = rc == SQLITE_DONE ? std::string() : ErrorText(_db, rc);
+    sqlite3_finalize(select);
+    if (rc == SQLITE_DONE) return OpenOutcome::Ready;
+    _entries.clear();
+    if (IsDamage(rc))
+    {
+        problem = "is corrupt (" + error + ")";
+        return OpenOutcome::Damaged;
+    }
+    problem = "cannot be read (" + error + ")";
+    return OpenOutcome::Unusable;
+}
+
+bool StoreFile::ReadReadOnly()
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(_path, error);
+    if (error || size == 0) return false;
+
+    // Plain read-only first; "immutable" also reads where SQLite cannot make its index file beside
+    // the store, at the cost of a log that was never folded back into the file.
+    for (const char* mode : {"mode=ro", "immutable=1"})
+    {
+        const std::string uri = "file:" + PercentEncoded(_path.string()) + "?" + mode;
+        std::string problem;
+        std::string queryError;
+        std::int64_t version = 0;
+        if (sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
+            QueryOne(_db, "PRAGMA user_version", &version, nullptr, queryError) == SQLITE_OK &&
+            version == SchemaVersion && ReadEntries(problem) == OpenOutcome::Ready)
+        {
+            CloseDatabase();
+            return true;
+        }
+        CloseDatabase();
+        _entries.clear();
+    }
+    return false;
+}
+
+StoreFile::OpenOutcome StoreFile::CreateSchema(std::string& problem)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(_db, CreateSchemaSql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return OpenOutcome::Ready;
+    problem = "cannot be written (" + std::string(message != nullptr ? message : sqlite3_errstr(rc)) + ")";
+    sqlite3_free(message);
+    if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return OpenOutcome::Unusable;
+}
+
+bool StoreFile::MoveAside(std::filesystem::path& movedTo, std::string& problem)
+{
+    for (int n = 1; n < 10000; ++n)
+    {
+        std::filesystem::path candidate = _path;
+        candidate += ".corrupt-" + std::to_string(n);
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) continue;
+
+        std::filesystem::rename(_path, candidate, error);
+        if (error)
+        {
+            problem = error.message();
+            return false;
+        }
+        // The log and its index belong to the old file: a fresh file must not pick them up.
+        for (const char* suffix : {"-wal", "-shm"})
+        {
+            std::filesystem::path side = _path;
+            side += suffix;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(side, error))) continue;
+            std::filesystem::path sideMoved = candidate;
+            sideMoved += suffix;
+            std::filesystem::rename(side, sideMoved, error);
+            if (error)
+            {
+                problem =
+                    "moved to " + candidate.string() + " but " + side.string() + " stays: " + error.message();
+                return false;
+            }
+        }
+        movedTo = candidate;
+        return true;
+    }
+    problem = "every name " + _path.string() + ".corrupt-N is taken";
+    return false;
+}
+
+void StoreFile::Close()
+{
+    if (_db != nullptr && _batchDepth > 0 && !Step(_commit))
+        Log::Warning(_label + " " + _path.string() + ": the open batch cannot be committed (" + _lastError +
+                     "); its values are lost");
+    _batchDepth = 0;
+    CloseDatabase();
+    _entries.clear();
+    _memoryWarningDue = false;
+}
+
+void StoreFile::CloseDatabase()
+{
+    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_begin, &_commit, &_rollback})
+    {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    if (_db != nullptr)
+    {
+        if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+}
+
+bool StoreFile::Step(sqlite3_stmt* statement)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) _lastError = ErrorText(_db, rc);
+    sqlite3_reset(statement);
+    // Keys are bound without a copy; drop the pointer before the caller's text goes away.
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
+void StoreFile::FallBackToMemory(std::string_view what)
+{
+    std::string message =
+        _label + " " + _path.string() + " " + std::string(what) + " (" + _lastError +
+        "); keeping values in memory for the rest of this run, so values saved from now on are "
+        "lost when the game quits";
+    if (_batchDepth > 0) message += " (and so are those of the open batch)";
+    CloseDatabase();
+    Log::Warning(message);
+    _memoryWarningDue = false;
+}
+
+void StoreFile::WarnMemoryOnlyOnce(std::string_view key)
+{
+    if (!_memoryWarningDue) return;
+    _memoryWarningDue = false;
+    Log::Warning(_label + ": " + Quoted(key) +
+                 " and every later save are kept in memory only and are lost when the game quits");
+}
+
+bool StoreFile::Write(std::string_view key, StoreValueType type, std::int64_t payload)
+{
+    auto it = _entries.find(key);
+    if (it == _entries.end())
+        _entries.emplace(std::string(key), Entry{type, payload});
+    else
+        it->second = Entry{type, payload};
+
+    if (_db == nullptr)
+    {
+        WarnMemoryOnlyOnce(key);
+        return false;
+    }
+    BindKey(_upsert, key);
+    sqlite3_bind_text(_upsert, 2, TypeName(type), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(_upsert, 3, payload);
+    if (!Step(_upsert))
+    {
+        FallBackToMemory("cannot be written");
+        return false;
+    }
+    return true;
+}
+
+bool StoreFile::TryRead(std::string_view key, StoreValueType type, std::int64_t& payload) const
+{
+    const auto it = _entries.find(key);
+    if (it == _entries.end()) return false;
+    if (it->second.type != type)
+    {
+        Log::Warning(_label + ": key " + Quoted(key) + " holds " + TypeWithArticle(it->second.type) +
+                     ", not " + TypeWithArticle(type) + "; the caller's default is used");
+        return false;
+    }
+    payload = it->second.payload;
+    return true;
+}
+
+bool StoreFile::Contains(std::string_view key) const
+{
+    return _entries.find(key) != _entries.end();
+}
+
+bool StoreFile::Remove(std::string_view key)
+{
+    const auto it = _entries.find(key);
+    const bool existed = it != _entries.end();
+    if (existed) _entries.erase(it);
+
+    if (_db == nullptr)
+    {
+        if (existed) WarnMemoryOnlyOnce(key);
+        return existed;
+    }
+    // Runs even for a key the mirror lacks: the file may hold an entry that was ignored when read.
+    BindKey(_delete, key);
+    if (!Step(_delete)) FallBackToMemory("cannot be written");
+    return existed;
+}
+
+void StoreFile::BeginBatch()
+{
+    if (_batchDepth++ > 0 || _db == nullptr) return;
+    if (!Step(_begin)) FallBackToMemory("cannot start a batch");
+}
+
+void StoreFile::EndBatch()
+{
+    if (_batchDepth == 0) return;
+    if (--_batchDepth > 0 || _db == nullptr) return;
+    if (!Step(_commit))
+    {
+        // FallBackToMemory names the batch only while it counts as open.
+        _batchDepth = 1;
+        FallBackToMemory("cannot commit a batch");
+        _batchDepth = 0;
+    }
+}
+
+std::string StoreFile::Quoted(std::string_view key) const
+{
+    // Keys are any bytes; control characters are shown escaped so a log line stays one line.
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text = "\"";
+    for (const char c : key)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+        {
+            text += "\\x";
+            text += Hex[byte >> 4];
+            text += Hex[byte & 0xf];
+        }
+        else
+            text += c;
+    }
+    text += '"';
+    return text;
+}
+} // namespace Engine

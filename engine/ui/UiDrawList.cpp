@@ -1,0 +1,68 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiSpace.h"
+
+namespace Engine
+{
+namespace
+{
+constexpr int MaxDepth = 512;
+
+void Visit(const SceneObject& object, const UiSpace& parent, float alpha, int depth,
+           std::vector<UiDrawList::Item>& out)
+{
+    if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || depth > MaxDepth) return;
+    const RectTransform* rect = nullptr;
+    for (const auto& c : object.Components())
+    {
+        const std::uint32_t roles = UiKinds::Of(*c);
+        if (!roles || c->IsDestroyRequested()) continue;
+        if ((roles & UiKinds::GroupBit) && c->Enabled())
+        {
+            const float a = static_cast<const CanvasGroup&>(*c).alpha;
+            alpha *= a > 0.0f ? std::min(a, 1.0f) : 0.0f;
+        }
+        else if ((roles & UiKinds::RectBit) && !rect)
+        {
+            rect = static_cast<const RectTransform*>(c.get());
+        }
+    }
+    const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
+    for (const auto& c : object.Components())
+    {
+        const std::uint32_t roles = UiKinds::Of(*c);
+        if (!(roles & (UiKinds::ImageBit | UiKinds::TextBit)) || !c->IsActiveAndEnabled() ||
+            c->IsDestroyRequested())
+            continue;
+        const auto& g = static_cast<const Graphic&>(*c);
+        UiDrawList::Item item;
+        if (roles & UiKinds::ImageBit)
+            item.image = static_cast<const Image*>(&g);
+        else
+            item.text = static_cast<const Text*>(&g);
+        item.rect = space.ScreenRect();
+        const Color tint = g.Tint();
+        item.color = {g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a * alpha};
+        out.push_back(item);
+    }
+    for (const auto& child : object.Children())
+        Visit(*child, space, alpha, depth + 1, out);
+}
+} // namespace
+
+void UiDrawList::Build(const EventSystem& events)
+{
+    _items.clear();
+    events.CollectCanvases(_canvases);
+    for (const Canvas* c : _canvases)
+        Visit(c->Owner(), UiSpace::OfRootCanvas(*c), 1.0f, 0, _items);
+}
+} // namespace Engine

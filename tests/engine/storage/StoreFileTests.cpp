@@ -1,0 +1,293 @@
+// Bad input and unusable folders, seen through SaveStore and PreferenceStore (which share StoreFile).
+
+#include "engine/log/Log.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/storage/StoreFile.h"
+#include "tests/engine/storage/StoreTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::PreferenceStore;
+using Engine::SaveStore;
+
+namespace
+{
+class StoreFileTest : public testing::Test
+{
+protected:
+    std::filesystem::path File() const { return _folder.Path() / SaveStore::FileName; }
+    std::filesystem::path Aside(int n) const
+    {
+        std::filesystem::path path = File();
+        path += ".corrupt-" + std::to_string(n);
+        return path;
+    }
+
+    StoreTest::TempFolder _folder;
+};
+
+std::string RandomBytes(std::size_t count)
+{
+    std::minstd_rand generator(7);
+    std::string bytes(count, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(generator() & 0xff);
+    return bytes;
+}
+
+void WriteNewerSchema(const std::filesystem::path& path)
+{
+    StoreTest::RawDatabase raw(path);
+    raw.Execute("CREATE TABLE entries (key TEXT PRIMARY KEY, type TEXT, value INTEGER, extra TEXT);"
+                "INSERT INTO entries VALUES ('x', 'int', 1, 'future');"
+                "PRAGMA user_version = 2;");
+}
+
+void WriteForeignDatabase(const std::filesystem::path& path)
+{
+    StoreTest::RawDatabase raw(path);
+    raw.Execute("CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1);");
+}
+
+void WriteVersionWithoutTable(const std::filesystem::path& path)
+{
+    StoreTest::RawDatabase raw(path);
+    raw.Execute("PRAGMA user_version = 1;");
+}
+
+// A real store whose second page is overwritten: the header is fine, the tree below it is not.
+void WriteDamagedPage(const std::filesystem::path& path)
+{
+    {
+        SaveStore store(path.parent_path());
+        SaveStore::Batch batch(store);
+        for (int i = 0; i < 400; ++i)
+            store.Save(std::to_string(i) + std::string(100, 'k'), i);
+    }
+    std::string bytes = StoreTest::ReadFile(path);
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    for (std::size_t i = 4096; i < 2 * 4096; ++i)
+        bytes[i] = static_cast<char>(0xab);
+    StoreTest::WriteFile(path, bytes);
+}
+} // namespace
+
+TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;
+    } cases[] = {
+        {"random bytes", [](const auto& p) { StoreTest::WriteFile(p, RandomBytes(4096)); },
+         "is not a database"},
+        {"text file", [](const auto& p) { StoreTest::WriteFile(p, "x = 1\nnot a database at all\n"); },
+         "is not a database"},
+        {"newer schema", WriteNewerSchema, "has schema version 2, newer than this build reads (1)"},
+        {"other tables", WriteForeignDatabase, "is not a store file"},
+        {"missing table", WriteVersionWithoutTable, "is corrupt (its entries table is missing"},
+        {"damaged page", WriteDamagedPage, "is corrupt"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StoreTest::TempFolder folder;
+        const std::filesystem::path file = folder.Path() / SaveStore::FileName;
+        std::filesystem::path aside = file;
+        aside += ".corrupt-1";
+        c.make(file);
+        const std::string original = StoreTest::ReadFile(file);
+        {
+            LogCapture log;
+            SaveStore store(folder.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(log.Contains("Save store " + file.string() + " " + c.problem, LogLevel::Warning));
+            EXPECT_TRUE(log.Contains("moved aside to " + aside.string() + "; starting from defaults",
+                                     LogLevel::Warning));
+            EXPECT_FALSE(store.HasKey("x"));
+            EXPECT_EQ(store.Load("x", 5), 5);
+            EXPECT_TRUE(store.Save("fresh", 8));
+        }
+        EXPECT_EQ(StoreTest::ReadFile(aside), original);
+        LogCapture log;
+        SaveStore reopened(folder.Path());
+        EXPECT_EQ(reopened.Load("fresh", 0), 8);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST_F(StoreFileTest, MovedAsideNameNeverReplacesAnEarlierOne)
+{
+    StoreTest::WriteFile(Aside(1), "first");
+    StoreTest::WriteFile(File(), "second");
+    StoreTest::WriteFile(File().string() + "-wal", "its log");
+    LogCapture log;
+    SaveStore store(_folder.Path());
+    EXPECT_TRUE(log.Contains("moved aside to " + Aside(2).string()));
+    EXPECT_EQ(StoreTest::ReadFile(Aside(1)), "first");
+    EXPECT_EQ(StoreTest::ReadFile(Aside(2)), "second");
+    // The old log goes with its file so the fresh one cannot replay it.
+    EXPECT_EQ(StoreTest::ReadFile(Aside(2).string() + "-wal"), "its log");
+}
+
+TEST_F(StoreFileTest, PreferenceStoreMovesItsOwnFileAside)
+{
+    const std::filesystem::path file = _folder.Path() / PreferenceStore::FileName;
+    StoreTest::WriteFile(file, RandomBytes(1000));
+    LogCapture log;
+    PreferenceStore store(_folder.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains("Preference store " + file.string() + " is not a database; moved aside to " +
+                                 file.string() + ".corrupt-1",
+                             LogLevel::Warning));
+    EXPECT_EQ(store.GetInt("Stars", 0), 0);
+}
+
+TEST_F(StoreFileTest, EntriesOfUnknownTypeAreIgnoredButKept)
+{
+    {
+        SaveStore store(_folder.Path());
+        store.Save("good", 1);
+    }
+    {
+        // A value out of an int's range and a type this build does not know, as a hand edit might leave.
+        StoreTest::RawDatabase raw(File());
+        raw.Execute("INSERT INTO entries VALUES ('big', 'int', 4294967296);"
+                    "INSERT INTO entries VALUES ('odd', 'text', 1);");
+    }
+    LogCapture log;
+    SaveStore store(_folder.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.Load("good", 0), 1);
+    EXPECT_EQ(store.Load("big", 3), 3);
+    EXPECT_TRUE(log.Contains("ignoring entry \"big\"", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("ignoring entry \"odd\" with type \"text\"", LogLevel::Warning));
+    EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+}
+
+TEST_F(StoreFileTest, UnusableFolderOrFileKeepsValuesInMemoryAndWarnsOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::function<std::filesystem::path(const std::filesystem::path&)> prepare;
+        const char* problem;
+    } cases[] = {
+        {"folder below a file",
+         [](const auto& root)
+         {
+             StoreTest::WriteFile(root / "blocker", "a file");
+             return root / "blocker" / "data";
+         },
+         "cannot be created"},
+        {"store file is a folder",
+         [](const auto& root)
+         {
+             std::filesystem::create_directories(root / SaveStore::FileName / "inside");
+             return root;
+         },
+         "cannot be opened"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StoreTest::TempFolder folder;
+        const std::filesystem::path dataDir = c.prepare(folder.Path());
+        LogCapture log;
+        SaveStore store(dataDir);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(log.Contains(c.problem, LogLevel::Warning));
+        EXPECT_TRUE(log.Contains("keeping values in memory for this run", LogLevel::Warning));
+        log.Clear();
+
+        EXPECT_FALSE(store.Save("Coins", 12));
+        EXPECT_TRUE(
+            log.Contains("\"Coins\" and every later save are kept in memory only", LogLevel::Warning));
+        {
+            SaveStore::Batch batch(store);
+            EXPECT_FALSE(store.Save("Music", true));
+            EXPECT_FALSE(store.Save("Volume", 0.5f));
+        }
+        store.Save("Coins", 13);
+        EXPECT_TRUE(store.DeleteKey("Music"));
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(store.Load("Coins", 0), 13);
+        EXPECT_EQ(store.Load("Volume", 0.0f), 0.5f);
+        EXPECT_FALSE(store.HasKey("Music"));
+    }
+    // Nothing in the way was touched.
+    StoreTest::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / SaveStore::FileName / "inside");
+    SaveStore store(folder.Path());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / SaveStore::FileName / "inside"));
+}
+
+TEST_F(StoreFileTest, LockedFileIsLeftAloneAndTheStoreKeepsToMemory)
+{
+    StoreTest::RawDatabase holder(File());
+    ASSERT_TRUE(holder.Execute("CREATE TABLE t (x); PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                               "INSERT INTO t VALUES (1);"));
+    LogCapture log;
+    SaveStore store(_folder.Path());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains("cannot be read (database is locked)", LogLevel::Warning));
+    EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+    store.Save("k", 1);
+    EXPECT_EQ(store.Load("k", 0), 1);
+}
+
+TEST_F(StoreFileTest, WriteFailureMidRunKeepsEveryValueInMemory)
+{
+    SaveStore store(_folder.Path());
+    store.Save("before", 1);
+    StoreTest::RawDatabase holder(File());
+    ASSERT_TRUE(holder.Execute("BEGIN IMMEDIATE; INSERT INTO entries VALUES ('holder', 'int', 0);"));
+
+    LogCapture log;
+    EXPECT_FALSE(store.Save("during", 2));
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains("Save store " + File().string() + " cannot be written (database is locked)",
+                             LogLevel::Warning));
+    EXPECT_FALSE(store.Save("after", 3));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(store.Load("before", 0), 1);
+    EXPECT_EQ(store.Load("during", 0), 2);
+    EXPECT_EQ(store.Load("after", 0), 3);
+
+    ASSERT_TRUE(holder.Execute("ROLLBACK"));
+    EXPECT_EQ(holder.QueryInt("SELECT value FROM entries WHERE key = 'before'"), 1);
+}
+
+TEST_F(StoreFileTest, ReadOnlyFileStillGivesItsValues)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
+    namespace fs = std::filesystem;
+    {
+        SaveStore store(_folder.Path());
+        store.Save("kept", 4);
+    }
+    fs::permissions(File(), fs::perms::owner_read);
+    fs::permissions(_folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        LogCapture log;
+        SaveStore store(_folder.Path());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(log.Contains("its values are read, but saves are kept in memory for this run",
+                                 LogLevel::Warning));
+        EXPECT_EQ(store.Load("kept", 0), 4);
+        EXPECT_FALSE(store.Save("kept", 5));
+        EXPECT_EQ(store.Load("kept", 0), 5);
+    }
+    fs::permissions(_folder.Path(), fs::perms::owner_all);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    SaveStore reopened(_folder.Path());
+    EXPECT_EQ(reopened.Load("kept", 0), 4);
+}
