@@ -1,6 +1,5 @@
-// Counts heap allocations made by the physics step and queries once warm. Replaces the global operator
-// new of this test program with a counting one that forwards to malloc; under AddressSanitizer, which
-// brings its own, the count is not taken.
+// Counts heap allocations made by the physics step and queries once warm (the test program's counting
+// operator new, tests/support/AllocationCounter.h).
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -10,94 +9,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <array>
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-namespace
-{
-std::atomic<long> g_physicsTestAllocations{0};
-} // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-namespace
-{
-void* Allocate(std::size_t size, std::size_t alignment)
-{
-    g_physicsTestAllocations.fetch_add(1, std::memory_order_relaxed);
-    size = size ? size : 1;
-    void* p = alignment <= alignof(std::max_align_t)
-                  ? std::malloc(size)
-                  : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-// Every form, so that whatever the program allocates is counted and freed the way it was allocated.
-void* operator new(std::size_t size)
-{
-    return Allocate(size, 0);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t a)
-{
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a)
-{
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-
-#define KESTRUNE_COUNTING_NEW 1
-#endif
+#include <vector>
 
 using namespace Engine;
 
 TEST(PhysicsAllocation, WarmStepsAndQueriesAllocateNothing)
 {
-#ifndef KESTRUNE_COUNTING_NEW
-    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-#endif
     Runtime runtime;
     Scene& scene = runtime.Scenes().CreateScene("Physics");
     for (int i = 0; i < 50; ++i)
@@ -136,10 +57,10 @@ TEST(PhysicsAllocation, WarmStepsAndQueriesAllocateNothing)
         b->velocity = {0, 0, 0};
     for (int i = 0; i < 200; ++i)
         frame(i);
-    const long before = g_physicsTestAllocations.load();
+    const std::size_t before = Testing::AllocationCount();
     for (int i = 0; i < 200; ++i)
         frame(i);
-    EXPECT_EQ(g_physicsTestAllocations.load() - before, 0);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
 
     // Bodies between the rows of boxes fly off along x: their leaves are reinserted every few steps and the
     // tree is rebuilt and flattened again, all in reused storage. (They meet no trigger: an entry's calls
@@ -148,8 +69,8 @@ TEST(PhysicsAllocation, WarmStepsAndQueriesAllocateNothing)
         bodies[i]->velocity = {20, 0, 0};
     for (int i = 0; i < 400; ++i)
         frame(i);
-    const long moving = g_physicsTestAllocations.load();
+    const std::size_t moving = Testing::AllocationCount();
     for (int i = 0; i < 50; ++i)
         frame(i);
-    EXPECT_EQ(g_physicsTestAllocations.load() - moving, 0);
+    EXPECT_EQ(Testing::AllocationCount() - moving, 0u);
 }
