@@ -9,16 +9,10 @@ namespace Engine
 {
 namespace
 {
-#if __has_include("engine/assets/LoadContext.h")
 const auto registration = ComponentType<BoxCollider>("BoxCollider")
                               .Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
                               .Field("center", static_cast<Vector3 BoxCollider::*>(&BoxCollider::center))
                               .Field("size", &BoxCollider::size);
-#else
-// Vector fields need the scene-file codecs; until they are in the tree only the flag is registered.
-const auto registration = ComponentType<BoxCollider>("BoxCollider")
-                              .Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger));
-#endif
 } // namespace
 
 Shape BoxCollider::ComputeWorldShape() const

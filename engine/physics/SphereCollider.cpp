@@ -10,19 +10,11 @@ namespace Engine
 {
 namespace
 {
-#if __has_include("engine/assets/LoadContext.h")
 const auto registration =
     ComponentType<SphereCollider>("SphereCollider")
         .Field("isTrigger", static_cast<bool SphereCollider::*>(&SphereCollider::isTrigger))
         .Field("center", static_cast<Vector3 SphereCollider::*>(&SphereCollider::center))
         .Field("radius", &SphereCollider::radius);
-#else
-// Vector fields need the scene-file codecs; until they are in the tree only the others are registered.
-const auto registration =
-    ComponentType<SphereCollider>("SphereCollider")
-        .Field("isTrigger", static_cast<bool SphereCollider::*>(&SphereCollider::isTrigger))
-        .Field("radius", &SphereCollider::radius);
-#endif
 } // namespace
 
 Shape SphereCollider::ComputeWorldShape() const
