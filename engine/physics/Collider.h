@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Engine
 {
@@ -31,6 +32,8 @@ public:
     // The rigid body this collider moves with: the nearest active one on its object or a parent; null if
     // none.
     Rigidbody* AttachedRigidbody() const;
+    // Whether the collider's object carries `tag`.
+    bool CompareTag(std::string_view tag) const;
     // The world-space bounds the physics world holds for it (empty box while not registered).
     Aabb Bounds() const;
 

@@ -332,8 +332,11 @@ TEST_F(PhysicsScene, TriggerEntersOncePerOverlapAndAgainAfterLeaving)
     auto& wall = With<BoxCollider>("Wall", {0, 0, 0});
     wall.isTrigger = true;
     wall.size = {1, 4, 4};
-    Recorder(wall.Owner());
+    std::vector<bool> taggedEnemy;
+    Recorder(wall.Owner()).onEntered = [&](Collider& other)
+    { taggedEnemy.push_back(other.CompareTag("Enemy")); };
     SceneObject& enemy = Object("Enemy", {-3, 0, 0});
+    enemy.SetTag("Enemy");
     enemy.AddComponent<CapsuleCollider>();
     auto& body = enemy.AddComponent<Rigidbody>();
     Recorder(enemy);
@@ -357,6 +360,7 @@ TEST_F(PhysicsScene, TriggerEntersOncePerOverlapAndAgainAfterLeaving)
     enemy.GetComponent<CapsuleCollider>()->SetEnabled(true);
     Steps(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"Wall.Enemy", "Enemy.Wall"}));
+    EXPECT_EQ(taggedEnemy, (std::vector<bool>{true, true, true})) << "the wall sees the enemy's tag";
 }
 
 TEST_F(PhysicsScene, EntryNeedsATriggerAndABody)
