@@ -305,51 +305,69 @@ void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, floa
     };
     Entry stack[StackSize];
     int top = 0;
-    stack[top++] = {0, 0.0f};
-    while (top > 0)
+    // The entry being searched stays out of the stack: the nearest child found goes straight on.
+    Entry current{0, 0.0f};
+    for (;;)
     {
-        const Entry e = stack[--top];
-        if (e.t > limit) continue;
-        if (e.child < 0)
+        if (current.child < 0)
         {
-            limit = visit(WideItem(e.child), limit);
+            limit = visit(WideItem(current.child), limit);
             if (limit < 0.0f) return;
-            continue;
         }
-        const WideNode& n = _wide[static_cast<std::size_t>(e.child)];
-        const __m128 nx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[0]]), nearOrigin[0]), inv[0]);
-        const __m128 ny = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[1]]), nearOrigin[1]), inv[1]);
-        const __m128 nz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[2]]), nearOrigin[2]), inv[2]);
-        const __m128 fx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[0]]), farOrigin[0]), inv[0]);
-        const __m128 fy = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[1]]), farOrigin[1]), inv[1]);
-        const __m128 fz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[2]]), farOrigin[2]), inv[2]);
-        const __m128 near = _mm_max_ps(_mm_max_ps(nx, ny), _mm_max_ps(nz, _mm_setzero_ps()));
-        const __m128 far = _mm_min_ps(_mm_min_ps(fx, fy), _mm_min_ps(fz, _mm_set1_ps(limit)));
-        const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
-        const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
-        int bits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(noLayer), _mm_cmple_ps(near, far)));
-        if (bits == 0) continue;
-        // Push the children entered, farthest first, so the nearest is searched first and clips the rest.
-        // Sorting without branches: each entry distance (not negative, so its bits order like integers)
-        // carries its lane in the two lowest bits, the lanes missed become -1, and a five-step network
-        // puts the keys in falling order. Clearing two bits only lowers a distance, which keeps pruning safe.
-        if (top + 4 > StackSize) continue;
-        const __m128i hitLanes = _mm_castps_si128(_mm_cmple_ps(near, far));
-        const __m128i entered = _mm_andnot_si128(noLayer, hitLanes);
-        const __m128i keysHit = _mm_or_si128(_mm_and_si128(_mm_castps_si128(near), _mm_set1_epi32(~3)),
-                                             _mm_setr_epi32(0, 1, 2, 3));
-        const __m128i keys =
-            _mm_or_si128(_mm_and_si128(entered, keysHit), _mm_andnot_si128(entered, _mm_set1_epi32(-1)));
-        alignas(16) std::int32_t sorted[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(sorted), SortDescending(keys));
-        for (int k = 0; k < 4; ++k)
+        else if (top + 4 <= StackSize)
         {
-            const std::int32_t key = sorted[k];
-            stack[top + k] = {n.child[key & 3], std::bit_cast<float>(key & ~3)};
+            const WideNode& n = _wide[static_cast<std::size_t>(current.child)];
+            const __m128 nx =
+                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[0]]), nearOrigin[0]), inv[0]);
+            const __m128 ny =
+                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[1]]), nearOrigin[1]), inv[1]);
+            const __m128 nz =
+                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[2]]), nearOrigin[2]), inv[2]);
+            const __m128 fx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[0]]), farOrigin[0]), inv[0]);
+            const __m128 fy = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[1]]), farOrigin[1]), inv[1]);
+            const __m128 fz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[2]]), farOrigin[2]), inv[2]);
+            const __m128 near = _mm_max_ps(_mm_max_ps(nx, ny), _mm_max_ps(nz, _mm_setzero_ps()));
+            const __m128 far = _mm_min_ps(_mm_min_ps(fx, fy), _mm_min_ps(fz, _mm_set1_ps(limit)));
+            const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
+            const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
+            const __m128i entered = _mm_andnot_si128(noLayer, _mm_castps_si128(_mm_cmple_ps(near, far)));
+            const int bits = _mm_movemask_ps(_mm_castsi128_ps(entered));
+            if (bits != 0)
+            {
+                // Children entered go on the stack farthest first, the nearest is searched next. Without
+                // branches: each entry distance (not negative, so its bits order like integers) carries its
+                // lane in the two lowest bits, missed lanes become -1, and a five-step network puts the keys
+                // in falling order; a minimum over the same keys gives the nearest at once. Clearing two bits
+                // only lowers a distance, which keeps pruning safe.
+                const __m128i keysHit = _mm_or_si128(
+                    _mm_and_si128(_mm_castps_si128(near), _mm_set1_epi32(~3)), _mm_setr_epi32(0, 1, 2, 3));
+                const __m128i keys = _mm_or_si128(_mm_and_si128(entered, keysHit),
+                                                  _mm_andnot_si128(entered, _mm_set1_epi32(-1)));
+                const __m128 forMin = _mm_castsi128_ps(_mm_or_si128(
+                    _mm_and_si128(entered, keysHit), _mm_andnot_si128(entered, _mm_set1_epi32(0x7f7fffff))));
+                __m128 m =
+                    _mm_min_ps(forMin, _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(forMin), 0x4E)));
+                m = _mm_min_ps(m, _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(m), 0xB1)));
+                const std::int32_t nearest = _mm_cvtsi128_si32(_mm_castps_si128(m));
+                alignas(16) std::int32_t sorted[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(sorted), SortDescending(keys));
+                for (int k = 0; k < 4; ++k)
+                {
+                    const std::int32_t key = sorted[k];
+                    stack[top + k] = {n.child[key & 3], std::bit_cast<float>(key & ~3)};
+                }
+                // Four lanes: a table beats the library's bit count on machines without a count instruction.
+                constexpr int LaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+                top += LaneCount[bits] - 1;
+                current = {n.child[nearest & 3], std::bit_cast<float>(nearest & ~3)};
+                continue;
+            }
         }
-        // Four lanes: a table beats the library's bit count on machines without a count instruction.
-        constexpr int LaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-        top += LaneCount[bits];
+        do
+        {
+            if (top == 0) return;
+            current = stack[--top];
+        } while (current.t > limit);
     }
 }
 } // namespace Engine
