@@ -9,6 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutSystem.h"
 
 #include <memory>
 
@@ -21,6 +23,8 @@ void StartEngineServices(Engine::Runtime& runtime, const std::string& assetsDir)
     runtime.Scenes().SetSource(std::make_unique<Engine::JsonSceneSource>(assets));
     runtime.Service<Engine::Input>();
     runtime.Service<Engine::Gestures>();
+    runtime.Service<Engine::LayoutSystem>();
+    runtime.Service<Engine::EventSystem>();
     runtime.Service<Engine::TweenEngine>();
     runtime.Service<Engine::CameraDirector>();
     // Headless runs stay on the silent back end; the window opens a device before any scene loads.

@@ -8,6 +8,7 @@
 #include "engine/input/Key.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,11 @@ std::string ScenarioRunner::ResolveTarget(const nlohmann::json& target, Engine::
     Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(path);
     if (!object) return "no object at \"" + path + "\"";
     if (!object->ActiveInHierarchy()) return "the object \"" + path + "\" is inactive";
+    if (const Engine::RectTransform* rect = object->GetComponent<Engine::RectTransform>())
+    {
+        out = rect->ScreenRect().Center();
+        return "";
+    }
     Engine::Camera* camera = Engine::Camera::Main();
     if (!camera) return "no main camera to find \"" + path + "\" on the screen";
     const Engine::Vector3 screen = camera->WorldToScreenPoint(object->GetTransform().Position());
