@@ -55,6 +55,7 @@ TEST_F(KestruneCommand, DebugSceneOfTheGameplayKitPlaysItsScenarioTwiceWithTheLe
     const std::string script = std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/gameplay-kit.jsonl";
     const Result first = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script);
     ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_NE(first.out.find("[I] Land"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("[I] Kit health took 30: 70 left"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("[I] Kit health died from a hit of 30"), std::string::npos);
     EXPECT_NE(first.out.find("[I] Kit health revived"), std::string::npos);
@@ -63,7 +64,7 @@ TEST_F(KestruneCommand, DebugSceneOfTheGameplayKitPlaysItsScenarioTwiceWithTheLe
 
     const Result second = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script);
     ASSERT_EQ(second.code, 0) << second.out;
-    EXPECT_EQ(second.out.rfind("[I] Object level 3", 0), 0u) << "the level survives the first run:\n"
+    EXPECT_NE(second.out.find("[I] Object level 3"), std::string::npos) << "the level survives the first run:\n"
                                                              << second.out;
     EXPECT_EQ(RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script)
                   .out.find("Object level 1"),
