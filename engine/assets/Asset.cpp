@@ -2,13 +2,11 @@
 
 #include "engine/assets/TypeRegistry.h"
 
-#include <typeindex>
-
 namespace Engine
 {
 std::string_view Asset::TypeName() const
 {
-    const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
+    const TypeInfo* info = TypeRegistry::Instance().Find(typeid(*this));
     return info ? std::string_view(info->name) : std::string_view();
 }
 } // namespace Engine

@@ -8,7 +8,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -43,7 +45,8 @@ struct TypeInfo
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> makeComponent;
     std::function<std::unique_ptr<Asset>()> makeAsset;
-    // Converts a Component* / Asset* of this type to void* for the field functions.
+    // Converts a Component* / Asset* of this type to void* for the field functions. It never changes
+    // the object, so readers pass a const one through const_cast.
     std::function<void*(EngineObject*)> self;
     std::vector<FieldInfo> fields;
 
@@ -56,13 +59,25 @@ class TypeRegistry
 {
 public:
     static TypeRegistry& Instance();
+    // Registers a type. A second type under a taken name (or a C++ type registered twice) is kept
+    // aside, so its registration object stays valid, but lookups find the first; see Duplicates().
     TypeInfo& Add(TypeInfo info);
+    // Null when no type has that name (or that exact C++ type).
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
+    // The registered name of a C++ type, or a readable stand-in ("Transform", "SceneObject", the
+    // compiler's name) for messages about types that are not registered.
+    std::string NameOf(std::type_index type) const;
     const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return _types; }
+    // Names registered more than once (a programming error; registration runs before any log sink).
+    const std::vector<std::string>& Duplicates() const { return _duplicates; }
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
+    std::vector<std::unique_ptr<TypeInfo>> _rejected;
+    std::vector<std::string> _duplicates;
+    std::unordered_map<std::string_view, const TypeInfo*> _byName;
+    std::unordered_map<std::type_index, const TypeInfo*> _byType;
 };
 
 namespace Detail
@@ -78,9 +93,11 @@ template <class T> class ComponentType
 {
 public:
     explicit ComponentType(std::string name);
-    template <class M> ComponentType& Field(std::string name, M T::*member)
+    // `member` may belong to a base class of T.
+    template <class M, class Owner> ComponentType& Field(std::string name, M Owner::*member)
     {
-        _info->fields.push_back(Detail::MakeField<T, M>(std::move(name), member));
+        static_assert(std::is_base_of_v<Owner, T>, "the field must be a member of the type or of its base");
+        _info->fields.push_back(Detail::MakeField<T, M>(std::move(name), static_cast<M T::*>(member)));
         return *this;
     }
 
@@ -93,9 +110,10 @@ template <class T> class AssetType
 {
 public:
     explicit AssetType(std::string name);
-    template <class M> AssetType& Field(std::string name, M T::*member)
+    template <class M, class Owner> AssetType& Field(std::string name, M Owner::*member)
     {
-        _info->fields.push_back(Detail::MakeField<T, M>(std::move(name), member));
+        static_assert(std::is_base_of_v<Owner, T>, "the field must be a member of the type or of its base");
+        _info->fields.push_back(Detail::MakeField<T, M>(std::move(name), static_cast<M T::*>(member)));
         return *this;
     }
 

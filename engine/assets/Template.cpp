@@ -1,0 +1,32 @@
+#include "engine/assets/Template.h"
+
+#include "engine/assets/Clone.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine
+{
+SceneObject* Template::Clone(SceneObject* parent) const
+{
+    const SceneObject* prototype = _prototype.Get();
+    if (!prototype)
+    {
+        Log::Error(_path.empty() ? std::string("Template::Clone: no template is set")
+                                 : "Template::Clone: the template '" + _path + "' is no longer loaded");
+        return nullptr;
+    }
+    return Engine::Clone(*prototype, parent);
+}
+
+SceneObject* Template::Clone(const Vector3& position, const Quaternion& rotation, SceneObject* parent) const
+{
+    const SceneObject* prototype = _prototype.Get();
+    if (!prototype)
+    {
+        Log::Error(_path.empty() ? std::string("Template::Clone: no template is set")
+                                 : "Template::Clone: the template '" + _path + "' is no longer loaded");
+        return nullptr;
+    }
+    return Engine::Clone(*prototype, position, rotation, parent);
+}
+} // namespace Engine

@@ -1,0 +1,350 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+namespace
+{
+// Deeper hierarchies are cut off there; scene files are far shallower.
+constexpr int MaxDepth = 512;
+
+bool Receives(const Component& c)
+{
+    return c.IsActiveAndEnabled() && !c.IsDestroyRequested();
+}
+
+template <class H> bool Implements(const SceneObject& object)
+{
+    for (const auto& c : object.Components())
+        if (Receives(*c) && dynamic_cast<const H*>(c.get())) return true;
+    return false;
+}
+
+// The object itself or the nearest parent that implements H; null when none does.
+template <class H> SceneObject* FindHandler(SceneObject* start)
+{
+    for (SceneObject* o = start; o; o = o->Parent())
+        if (Implements<H>(*o)) return o;
+    return nullptr;
+}
+
+SceneObject* FindDragHandler(SceneObject* start)
+{
+    for (SceneObject* o = start; o; o = o->Parent())
+        if (Implements<IBeginDragHandler>(*o) || Implements<IDragHandler>(*o) ||
+            Implements<IEndDragHandler>(*o))
+            return o;
+    return nullptr;
+}
+
+// Calls `call` on every receiving component of `object` that implements H, in attachment order.
+// Components added by a handler wait for the next event.
+template <class H, class F> void Execute(SceneObject& object, F&& call)
+{
+    const auto& components = object.Components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i)
+    {
+        Component* c = components[i].get();
+        if (!Receives(*c)) continue;
+        if (auto* h = dynamic_cast<H*>(c)) call(*h);
+    }
+}
+
+bool InChain(const std::vector<Ref<SceneObject>>& chain, const SceneObject* o)
+{
+    for (const auto& r : chain)
+        if (r.Get() == o) return true;
+    return false;
+}
+} // namespace
+
+EventSystem::EventSystem(Runtime& runtime)
+    : _runtime(runtime), _input(runtime.Service<Input>()), _layout(runtime.Service<LayoutSystem>())
+{
+    // Made after the Input service, so this hook runs after the Input's own update.
+    _hook = runtime.AddHook(Runtime::Phase::BeginFrame, [this] { Update(); });
+    _hoverChain.reserve(32);
+    _scratchChain.reserve(32);
+    _canvases.reserve(8);
+}
+
+EventSystem::~EventSystem()
+{
+    _runtime.RemoveHook(_hook);
+}
+
+void EventSystem::AddCanvas(Canvas& canvas)
+{
+    for (const CanvasEntry& e : _canvases)
+        if (e.canvas.Get() == &canvas) return;
+    _canvases.push_back({Ref<Canvas>(&canvas), ++_nextSequence});
+    SortCanvases();
+}
+
+void EventSystem::RemoveCanvas(Canvas& canvas)
+{
+    std::erase_if(_canvases,
+                  [&canvas](const CanvasEntry& e) { return !e.canvas || e.canvas.Get() == &canvas; });
+}
+
+void EventSystem::SortCanvases()
+{
+    std::erase_if(_canvases, [](const CanvasEntry& e) { return !e.canvas; });
+    auto before = [](const CanvasEntry& a, const CanvasEntry& b)
+    {
+        const int oa = a.canvas->sortingOrder;
+        const int ob = b.canvas->sortingOrder;
+        return oa != ob ? oa < ob : a.sequence < b.sequence;
+    };
+    // Insertion sort: allocation-free and linear on the sorted list of most frames.
+    for (std::size_t i = 1; i < _canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(_canvases[j], _canvases[j - 1]); --j)
+            std::swap(_canvases[j - 1], _canvases[j]);
+}
+
+void EventSystem::CollectCanvases(std::vector<Canvas*>& out) const
+{
+    out.clear();
+    for (const CanvasEntry& e : _canvases)
+        if (Canvas* c = e.canvas.Get(); c && c->IsActiveAndEnabled() && !c->IsNested()) out.push_back(c);
+}
+
+SceneObject* EventSystem::RaycastNode(SceneObject& object, const UiSpace& parent, Vector2 screen,
+                                      int depth) const
+{
+    if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || depth > MaxDepth) return nullptr;
+    const RectTransform* rect = nullptr;
+    bool target = false;
+    for (const auto& c : object.Components())
+    {
+        if (c->IsDestroyRequested()) continue;
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()))
+        {
+            // A group that lets rays through hides the whole subtree from the pointer.
+            if (g->Enabled() && !g->blocksRaycasts) return nullptr;
+        }
+        else if (const auto* graphic = dynamic_cast<const Graphic*>(c.get()))
+        {
+            target = target || (graphic->raycastTarget && graphic->IsActiveAndEnabled());
+        }
+        else if (const auto* button = dynamic_cast<const Button*>(c.get()))
+        {
+            target = target || button->IsActiveAndEnabled();
+        }
+        else if (!rect)
+        {
+            rect = dynamic_cast<const RectTransform*>(c.get());
+        }
+    }
+    // The root canvas's own space is the one passed in; below it rectangles place the elements.
+    const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
+    const auto& children = object.Children();
+    for (std::size_t i = children.size(); i-- > 0;)
+    {
+        if (i >= children.size()) continue;
+        if (SceneObject* hit = RaycastNode(*children[i], space, screen, depth + 1)) return hit;
+    }
+    if (target && space.ScreenRect().Contains(screen)) return &object;
+    return nullptr;
+}
+
+SceneObject* EventSystem::Raycast(Vector2 screen) const
+{
+    for (std::size_t i = _canvases.size(); i-- > 0;)
+    {
+        Canvas* c = _canvases[i].canvas.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->IsNested()) continue;
+        if (SceneObject* hit = RaycastNode(c->Owner(), UiSpace::OfRootCanvas(*c), screen, 0)) return hit;
+    }
+    return nullptr;
+}
+
+bool EventSystem::TryRaycast(Vector2 screen, SceneObject*& hit) const
+{
+    hit = Raycast(screen);
+    return hit != nullptr;
+}
+
+bool EventSystem::IsPointerOverUI() const
+{
+    return Raycast(_input.PointerPosition()) != nullptr;
+}
+
+bool EventSystem::IsPointerOverUI(int fingerId) const
+{
+    Touch touch;
+    return _input.TryGetTouch(fingerId, touch) && Raycast(touch.position) != nullptr;
+}
+
+SceneObject* EventSystem::HoveredObject() const
+{
+    return _hoverChain.empty() ? nullptr : _hoverChain.front().Get();
+}
+
+SceneObject* EventSystem::PressedObject() const
+{
+    return _pressed ? _pressHit.Get() : nullptr;
+}
+
+PointerEventData EventSystem::MakeData(Vector2 position, SceneObject* hit) const
+{
+    PointerEventData d;
+    d.position = position;
+    d.pressPosition = _pressed ? _pressPosition : position;
+    d.delta = _lastDelta;
+    d.fingerId = _finger;
+    d.hit = hit;
+    d.pressHit = _pressed ? _pressHit.Get() : nullptr;
+    d.dragging = _dragging;
+    d.dragTarget = _dragging ? _dragTarget.Get() : nullptr;
+    return d;
+}
+
+void EventSystem::Update()
+{
+    _layout.Flush();
+    SortCanvases();
+    bool tracked = false;
+    for (const InputEvent& e : _input.FrameEvents())
+    {
+        switch (e.type)
+        {
+        case InputEvent::Type::PointerDown:
+            if (!_pressed)
+            {
+                Press(e.position, e.fingerId);
+                tracked = true;
+            }
+            break;
+        case InputEvent::Type::PointerMove:
+            if (_pressed && e.fingerId == _finger)
+            {
+                Move(e.position);
+                tracked = true;
+            }
+            break;
+        case InputEvent::Type::PointerUp:
+            if (_pressed && e.fingerId == _finger)
+            {
+                Release(e.position, e.canceled);
+                tracked = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (tracked) return;
+    // Without pointer events the interface may still have moved under the pointer.
+    if (_pressed)
+        Hover(Raycast(_lastPosition), _lastPosition);
+    else if (pointerHovers)
+        Hover(Raycast(_input.PointerPosition()), _input.PointerPosition());
+    else if (!_hoverChain.empty())
+        Hover(nullptr, _lastPosition);
+}
+
+void EventSystem::Press(Vector2 position, int finger)
+{
+    SceneObject* hit = Raycast(position);
+    _pressed = true;
+    _dragging = false;
+    _eligibleForClick = true;
+    _finger = finger;
+    _pressPosition = position;
+    _lastPosition = position;
+    _lastDelta = {};
+    _pressHit = hit;
+    // Every target is chosen before any handler runs, so handlers cannot change the choice.
+    _upTarget = FindHandler<IPointerUpHandler>(hit);
+    _clickTarget = FindHandler<IPointerClickHandler>(hit);
+    _dragTarget = FindDragHandler(hit);
+    SceneObject* down = FindHandler<IPointerDownHandler>(hit);
+    Hover(hit, position);
+    if (down)
+    {
+        const PointerEventData data = MakeData(position, hit);
+        Execute<IPointerDownHandler>(*down, [&data](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    }
+}
+
+void EventSystem::Move(Vector2 position)
+{
+    _lastDelta = position - _lastPosition;
+    _lastPosition = position;
+    SceneObject* hit = Raycast(position);
+    Hover(hit, position);
+    SceneObject* drag = _dragTarget.Get();
+    if (!drag) return;
+    if (!_dragging)
+    {
+        const float threshold = std::max(dragThreshold, 0.0f);
+        if ((position - _pressPosition).SqrMagnitude() <= threshold * threshold) return;
+        _dragging = true;
+        _eligibleForClick = false;
+        const PointerEventData data = MakeData(position, hit);
+        Execute<IBeginDragHandler>(*drag, [&data](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        Execute<IDragHandler>(*drag, [&data](IDragHandler& h) { h.OnDrag(data); });
+        return;
+    }
+    if (_lastDelta == Vector2{}) return;
+    const PointerEventData data = MakeData(position, hit);
+    Execute<IDragHandler>(*drag, [&data](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void EventSystem::Release(Vector2 position, bool canceled)
+{
+    if (position != _lastPosition) Move(position);
+    SceneObject* hit = Raycast(position);
+    const PointerEventData data = MakeData(position, hit);
+    if (SceneObject* up = _upTarget.Get())
+        Execute<IPointerUpHandler>(*up, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (!canceled && _eligibleForClick)
+        if (SceneObject* click = _clickTarget.Get(); click && FindHandler<IPointerClickHandler>(hit) == click)
+            Execute<IPointerClickHandler>(*click,
+                                          [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    if (_dragging)
+        if (SceneObject* drag = _dragTarget.Get())
+            Execute<IEndDragHandler>(*drag, [&data](IEndDragHandler& h) { h.OnEndDrag(data); });
+    _pressed = false;
+    _dragging = false;
+    _eligibleForClick = false;
+    _lastDelta = {};
+    _pressHit.Reset();
+    _upTarget.Reset();
+    _clickTarget.Reset();
+    _dragTarget.Reset();
+    // A lifted finger no longer points anywhere; a mouse keeps hovering.
+    if (!pointerHovers || canceled) Hover(nullptr, position);
+}
+
+void EventSystem::Hover(SceneObject* hit, Vector2 position)
+{
+    if (_hoverChain.empty() ? !hit : _hoverChain.front().Get() == hit && hit) return;
+    _scratchChain.clear();
+    int depth = 0;
+    for (SceneObject* o = hit; o && depth <= MaxDepth; o = o->Parent(), ++depth)
+        _scratchChain.emplace_back(o);
+    const PointerEventData data = MakeData(position, hit);
+    for (const auto& r : _hoverChain)
+        if (SceneObject* o = r.Get(); o && !InChain(_scratchChain, o))
+            Execute<IPointerExitHandler>(*o, [&data](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    for (const auto& r : _scratchChain)
+        if (SceneObject* o = r.Get(); o && !InChain(_hoverChain, o))
+            Execute<IPointerEnterHandler>(*o, [&data](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    std::swap(_hoverChain, _scratchChain);
+}
+} // namespace Engine
