@@ -1,0 +1,32 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/scene/Transform.h"
+
+#include <cmath>
+
+namespace Engine
+{
+namespace
+{
+#if __has_include("engine/assets/LoadContext.h")
+const auto registration = ComponentType<BoxCollider>("BoxCollider")
+                              .Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
+                              .Field("center", static_cast<Vector3 BoxCollider::*>(&BoxCollider::center))
+                              .Field("size", &BoxCollider::size);
+#else
+// Vector fields need the scene-file codecs; until they are in the tree only the flag is registered.
+const auto registration = ComponentType<BoxCollider>("BoxCollider")
+                              .Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger));
+#endif
+} // namespace
+
+Shape BoxCollider::ComputeWorldShape() const
+{
+    const Transform& t = GetTransform();
+    const Vector3 scale = t.LossyScale();
+    const Vector3 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
+                       std::fabs(size.z * scale.z) * 0.5f};
+    return Shape::MakeBox(t.TransformPoint(center), half, t.Rotation());
+}
+} // namespace Engine
