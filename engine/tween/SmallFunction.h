@@ -85,6 +85,7 @@ public:
         }
         return _invoke(_storage, std::forward<Args>(args)...);
     }
+    // Drops the callable; its captures are destroyed now.
     void Reset()
     {
         if (_manage) _manage(_storage, nullptr);

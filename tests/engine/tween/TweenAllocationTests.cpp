@@ -12,12 +12,14 @@
 #include <vector>
 
 // Counts every allocation of the test program. Weak, so that a counting allocator defined elsewhere
-// in the program takes precedence; the probe below then notices and the test is skipped.
+// in the program takes precedence; the probe below then notices and the test is skipped. Not under
+// AddressSanitizer, whose own operator new is what finds new/delete mismatches in every suite.
 namespace
 {
 std::atomic<std::size_t> allocations{0};
 }
 
+#ifndef __SANITIZE_ADDRESS__
 [[gnu::weak]] void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -27,6 +29,15 @@ std::atomic<std::size_t> allocations{0};
 [[gnu::weak]] void* operator new[](std::size_t size)
 {
     return ::operator new(size);
+}
+[[gnu::weak]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+[[gnu::weak]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return ::operator new(size, tag);
 }
 [[gnu::weak]] void operator delete(void* p) noexcept
 {
@@ -44,6 +55,15 @@ std::atomic<std::size_t> allocations{0};
 {
     std::free(p);
 }
+[[gnu::weak]] void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+[[gnu::weak]] void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+#endif
 
 using namespace Engine;
 
@@ -51,6 +71,9 @@ namespace
 {
 bool CountingWorks()
 {
+#ifdef __SANITIZE_ADDRESS__
+    return false;
+#endif
     const std::size_t before = allocations.load();
     void* p = ::operator new(16); // a call, not a new-expression: the compiler may not drop it
     ::operator delete(p);
@@ -124,7 +147,7 @@ protected:
 
 TEST_F(TweenAllocationTest, StartingRunningAndCompletingTweensAllocatesNothingOnceWarm)
 {
-    if (!CountingWorks()) GTEST_SKIP() << "operator new is replaced elsewhere in this program";
+    if (!CountingWorks()) GTEST_SKIP() << "allocations are not counted in this build";
     const std::size_t cold = allocations.load();
     Workload(); // grows the pools
     EXPECT_GT(allocations.load(), cold) << "the counter sees the pools grow";
@@ -138,7 +161,7 @@ TEST_F(TweenAllocationTest, StartingRunningAndCompletingTweensAllocatesNothingOn
 
 TEST_F(TweenAllocationTest, OnlyOversizedCapturesAllocate)
 {
-    if (!CountingWorks()) GTEST_SKIP() << "operator new is replaced elsewhere in this program";
+    if (!CountingWorks()) GTEST_SKIP() << "allocations are not counted in this build";
     struct Big
     {
         char bytes[64] = {};

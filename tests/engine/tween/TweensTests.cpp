@@ -41,6 +41,20 @@ struct Waiter : Component
     }
 };
 
+// A stand-in for a UI element: its colour and size are tweened through channels defined outside the
+// tween library, as the UI toolkit does.
+struct Swatch : Component
+{
+    Color color = Color::White();
+    Vector2 size{100.0f, 20.0f};
+};
+const TweenChannel swatchColor = {
+    "Swatch.color", [](const void* t) { return TweenValue(static_cast<const Swatch*>(t)->color); },
+    [](void* t, const TweenValue& v) { static_cast<Swatch*>(t)->color = v.AsColor(); }};
+const TweenChannel swatchWidth = {
+    "Swatch.size.x", [](const void* t) { return TweenValue(static_cast<const Swatch*>(t)->size.x); },
+    [](void* t, const TweenValue& v) { static_cast<Swatch*>(t)->size.x = v.AsFloat(); }};
+
 class TweensTest : public testing::Test
 {
 protected:
@@ -172,6 +186,38 @@ TEST_F(TweensTest, TransformTweensDriveTheirPropertyAndLeaveTheRestAlone)
     Frames(13);
     EXPECT_LT(Degrees(transform.Rotation(), Quaternion::Euler(0, 90, 0)), 0.05f);
     EXPECT_LT(Degrees(transform.LocalRotation(), Quaternion::Euler(0, 45, 0)), 0.05f);
+}
+
+TEST_F(TweensTest, ChannelsDefinedOutsideTheLibraryAddTweenKinds)
+{
+    auto& swatch = object.AddComponent<Swatch>();
+    const TweenHandle fade = Tweens::To(swatchColor, swatch, Color(1, 1, 1, 0), 0.5f)
+                                 .SetFrom(Color(1, 0, 0, 1))
+                                 .SetEase(Ease::Linear)
+                                 .SetUpdate(true);
+    EXPECT_EQ(swatch.color, Color(1, 0, 0, 1)) << "from-value at once";
+    Tweens::To(swatchWidth, swatch, 60.0f, 0.1f);
+    Seconds(0.2f);
+    EXPECT_NEAR(swatch.color.g, 0.4f, 1e-4f);
+    EXPECT_NEAR(swatch.color.a, 0.6f, 1e-4f);
+    EXPECT_EQ(swatch.size, Vector2(60.0f, 20.0f)) << "the other axis is left alone";
+
+    // A redraw stops the running size tween where it is and starts anew from there.
+    Tweens::To(swatchWidth, swatch, 110.0f, 0.1f);
+    Frames(3);
+    EXPECT_EQ(Tweens::Kill(&swatch), 2);
+    const float stopped = swatch.size.x;
+    Tweens::To(swatchWidth, swatch, 10.0f, 0.1f);
+    Seconds(0.1f);
+    EXPECT_GT(stopped, 60.0f);
+    EXPECT_LT(stopped, 110.0f);
+    EXPECT_EQ(swatch.size.x, 10.0f);
+    EXPECT_FALSE(fade.IsActive());
+
+    const TweenHandle dies = Tweens::To(swatchWidth, swatch, 500.0f, 1.0f);
+    Destroy(swatch);
+    Frames(3);
+    EXPECT_FALSE(dies.IsActive()) << "the component is owner";
 }
 
 TEST_F(TweensTest, RotationTakesTheShortestWay)
