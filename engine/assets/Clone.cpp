@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,19 @@ struct Scratch
     CloneMap map;
     std::vector<FieldCopy> fields;
     std::vector<std::pair<const SceneObject*, SceneObject*>> stack;
+    // Registry look-ups by C++ type, remembered: a hierarchy repeats a few types many times.
+    std::vector<std::pair<const std::type_info*, const TypeInfo*>> types;
     bool busy = false;
+
+    const TypeInfo* FindType(const std::type_info& type)
+    {
+        for (const auto& [info, found] : types)
+            if (info == &type) return found;
+        const TypeInfo* found = TypeRegistry::Instance().Find(std::type_index(type));
+        // Unregistered types are not remembered: they are rare and may register later.
+        if (found) types.emplace_back(&type, found);
+        return found;
+    }
 };
 
 // Hands out the shared scratch, or a fresh one when a clone runs inside another.
@@ -71,7 +85,7 @@ void CopyObject(const SceneObject& source, SceneObject& copy, Scratch& scratch)
     {
         const Component& component = *owned;
         if (&component == &from || component.IsDestroyRequested()) continue;
-        const TypeInfo* type = TypeRegistry::Instance().Find(typeid(component));
+        const TypeInfo* type = scratch.FindType(typeid(component));
         if (!type || !type->makeComponent)
         {
             Log::Warning(fmt::format("Clone: a component of '{}' has an unregistered type and was not copied",

@@ -7,11 +7,10 @@ namespace Engine
 {
 namespace
 {
-bool SourceLess(const std::pair<const EngineObject*, EngineObject*>& a,
-                const std::pair<const EngineObject*, EngineObject*>& b)
-{
-    return std::less<const EngineObject*>()(a.first, b.first);
-}
+// A lambda, not a function pointer, so the sort inlines the comparison.
+constexpr auto SourceLess = [](const std::pair<const EngineObject*, EngineObject*>& a,
+                               const std::pair<const EngineObject*, EngineObject*>& b)
+{ return std::less<const EngineObject*>()(a.first, b.first); };
 } // namespace
 
 void CloneMap::Add(const EngineObject& source, EngineObject& copy)
