@@ -3,83 +3,17 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+// The program's counting operator new (one per test program, so shared with the audio suite).
+#include "tests/engine/audio/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
 #include <string>
 #include <vector>
-
-// Counts every allocation of the test program. Weak, so that a counting allocator defined elsewhere
-// in the program takes precedence; the probe below then notices and the test is skipped. Not under
-// AddressSanitizer, whose own operator new is what finds new/delete mismatches in every suite.
-namespace
-{
-std::atomic<std::size_t> allocations{0};
-}
-
-#ifndef __SANITIZE_ADDRESS__
-[[gnu::weak]] void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::weak]] void* operator new[](std::size_t size)
-{
-    return ::operator new(size);
-}
-[[gnu::weak]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-[[gnu::weak]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return ::operator new(size, tag);
-}
-[[gnu::weak]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::weak]] void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::weak]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-[[gnu::weak]] void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-[[gnu::weak]] void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-[[gnu::weak]] void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-#endif
 
 using namespace Engine;
 
 namespace
 {
-bool CountingWorks()
-{
-#ifdef __SANITIZE_ADDRESS__
-    return false;
-#endif
-    const std::size_t before = allocations.load();
-    void* p = ::operator new(16); // a call, not a new-expression: the compiler may not drop it
-    ::operator delete(p);
-    return allocations.load() > before;
-}
-
 struct Tally
 {
     int completions = 0;
@@ -147,21 +81,19 @@ protected:
 
 TEST_F(TweenAllocationTest, StartingRunningAndCompletingTweensAllocatesNothingOnceWarm)
 {
-    if (!CountingWorks()) GTEST_SKIP() << "allocations are not counted in this build";
-    const std::size_t cold = allocations.load();
+    const std::size_t cold = Testing::AllocationCount();
     Workload(); // grows the pools
-    EXPECT_GT(allocations.load(), cold) << "the counter sees the pools grow";
-    const std::size_t before = allocations.load();
+    EXPECT_GT(Testing::AllocationCount(), cold) << "the counter sees the pools grow";
+    const std::size_t before = Testing::AllocationCount();
     Workload();
     Workload();
-    EXPECT_EQ(allocations.load() - before, 0u);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(Tweens::Engine()->ActiveCount(), 0u);
     EXPECT_GT(tally.callbacks, 0);
 }
 
 TEST_F(TweenAllocationTest, OnlyOversizedCapturesAllocate)
 {
-    if (!CountingWorks()) GTEST_SKIP() << "allocations are not counted in this build";
     struct Big
     {
         char bytes[64] = {};
@@ -170,9 +102,9 @@ TEST_F(TweenAllocationTest, OnlyOversizedCapturesAllocate)
     Tweens::Float(x, 1.0f, 0.1f).OnComplete([] {});
     runtime.StepFrame(0.2f); // warm
 
-    const std::size_t before = allocations.load();
+    const std::size_t before = Testing::AllocationCount();
     Tweens::Float(x, 1.0f, 0.1f).OnComplete([big] { (void)big; });
-    EXPECT_EQ(allocations.load() - before, 1u) << "a 64-byte capture goes to the heap";
+    EXPECT_EQ(Testing::AllocationCount() - before, 1u) << "a 64-byte capture goes to the heap";
     runtime.StepFrame(0.2f);
     EXPECT_EQ(x, 1.0f);
     static_assert(TweenCallback::Fits<decltype([p = static_cast<void*>(nullptr), s = std::string()] {})>());
