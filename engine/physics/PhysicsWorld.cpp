@@ -101,6 +101,12 @@ Collider* PhysicsWorld::ColliderOf(ShapeId id) const
 
 void PhysicsWorld::Sync(Collider& collider)
 {
+    // A destroyed collider stays registered until it is freed at the end of the frame; queries skip it now.
+    if (collider.IsDestroyRequested())
+    {
+        _collision.SetEnabled(collider._shape, false);
+        return;
+    }
     const Shape shape = collider.ComputeWorldShape();
     if (!shape.IsValid())
     {
