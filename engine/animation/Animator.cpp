@@ -108,7 +108,10 @@ void Animator::Build()
                 const bool trigger = parameters[p].type == AnimatorParameter::Type::Trigger;
                 const bool triggerMode = c.mode == AnimatorCondition::Mode::Triggered;
                 if (trigger == triggerMode)
+                {
                     rc.parameter = static_cast<int>(p);
+                    r.testsTrigger = r.testsTrigger || trigger;
+                }
                 else
                     Log::Warning(
                         fmt::format("Animator on '{}': state '{}' tests the {} parameter '{}' with {}, "
@@ -251,7 +254,7 @@ float Animator::ReadValue(int parameter) const
                : slot.value;
 }
 
-bool Animator::Holds(int state, bool ignoreTriggers) const
+bool Animator::Holds(int state) const
 {
     const ResolvedState& r = _resolved[static_cast<std::size_t>(state)];
     for (std::uint32_t k = 0; k < r.conditionCount; ++k)
@@ -260,7 +263,7 @@ bool Animator::Holds(int state, bool ignoreTriggers) const
         if (c.parameter < 0) return false;
         if (c.mode == AnimatorCondition::Mode::Triggered)
         {
-            if (!ignoreTriggers && !_slots[static_cast<std::size_t>(c.parameter)].raised) return false;
+            if (!_slots[static_cast<std::size_t>(c.parameter)].raised) return false;
             continue;
         }
         const float v = ReadValue(c.parameter);
@@ -290,7 +293,7 @@ bool Animator::Holds(int state, bool ignoreTriggers) const
 int Animator::FirstEnterable(int begin, int end, int skip) const
 {
     for (int s = begin; s < end; ++s)
-        if (s != skip && Holds(s, false)) return s;
+        if (s != skip && Holds(s)) return s;
     return -1;
 }
 
@@ -330,7 +333,9 @@ void Animator::Advance(float seconds)
     else
     {
         target = FirstEnterable(0, _current, -1);
-        if (target < 0 && !Holds(_current, true)) target = FirstEnterable(_current + 1, count, -1);
+        const ResolvedState& current = _resolved[static_cast<std::size_t>(_current)];
+        if (target < 0 && !current.testsTrigger && !Holds(_current))
+            target = FirstEnterable(_current + 1, count, -1);
     }
     if (target >= 0) Enter(target);
 }

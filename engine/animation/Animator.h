@@ -21,8 +21,9 @@ namespace Engine
 // The state table is in priority order. Each frame (while active and enabled) the animator changes
 // state at most once:
 // - while the current state runs (no duration, or its duration not yet over), an earlier state whose
-//   conditions hold takes over; when none does and a value condition of the current state has
-//   stopped holding, the first later state whose conditions hold takes over;
+//   conditions hold takes over; when none does, a state of value conditions alone (no trigger) whose
+//   conditions have stopped holding hands over to the first later state whose conditions hold. A
+//   state entered on a trigger keeps running: its value conditions only picked it (one of two deaths);
 // - when the current state's duration is over, its `next` state takes over when set, otherwise the
 //   first other state whose conditions hold; when none does it stays.
 // Entering a state lowers the triggers its conditions test; a raised trigger that no state takes
@@ -116,6 +117,7 @@ private:
         std::uint32_t firstCondition = 0;
         std::uint32_t conditionCount = 0;
         int next = -1;
+        bool testsTrigger = false; // entered on an event: its value conditions only pick it
     };
 
     bool IsBuilt() const
@@ -126,7 +128,7 @@ private:
     void Build();
     // Index of the declared parameter of `type`; -1 after a warning.
     int Resolve(std::string_view name, AnimatorParameter::Type type, const char* operation) const;
-    bool Holds(int state, bool ignoreTriggers) const;
+    bool Holds(int state) const;
     int FirstEnterable(int begin, int end, int skip) const;
     void Enter(int state);
     void Record(Change::Kind kind, std::uint32_t index, double value);
