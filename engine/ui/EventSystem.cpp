@@ -100,7 +100,7 @@ void EventSystem::RemoveCanvas(Canvas& canvas)
                   [&canvas](const CanvasEntry& e) { return !e.canvas || e.canvas.Get() == &canvas; });
 }
 
-void EventSystem::SortCanvases()
+void EventSystem::SortCanvases() const
 {
     std::erase_if(_canvases, [](const CanvasEntry& e) { return !e.canvas; });
     auto before = [](const CanvasEntry& a, const CanvasEntry& b)
@@ -117,6 +117,7 @@ void EventSystem::SortCanvases()
 
 void EventSystem::CollectCanvases(std::vector<Canvas*>& out) const
 {
+    SortCanvases();
     out.clear();
     for (const CanvasEntry& e : _canvases)
         if (Canvas* c = e.canvas.Get(); c && c->IsActiveAndEnabled() && !c->IsNested()) out.push_back(c);
@@ -163,6 +164,7 @@ SceneObject* EventSystem::RaycastNode(SceneObject& object, const UiSpace& parent
 
 SceneObject* EventSystem::Raycast(Vector2 screen) const
 {
+    SortCanvases();
     for (std::size_t i = _canvases.size(); i-- > 0;)
     {
         Canvas* c = _canvases[i].canvas.Get();
@@ -216,7 +218,6 @@ PointerEventData EventSystem::MakeData(Vector2 position, SceneObject* hit) const
 void EventSystem::Update()
 {
     _layout.Flush();
-    SortCanvases();
     bool tracked = false;
     for (const InputEvent& e : _input.FrameEvents())
     {
@@ -247,14 +248,20 @@ void EventSystem::Update()
             break;
         }
     }
-    if (tracked) return;
-    // Without pointer events the interface may still have moved under the pointer.
+    // Without pointer events the interface may still have moved under the pointer; a mouse hovers
+    // wherever it is (its moves are not pointer events).
     if (_pressed)
-        Hover(Raycast(_lastPosition), _lastPosition);
+    {
+        if (!tracked) Hover(Raycast(_lastPosition), _lastPosition);
+    }
     else if (pointerHovers)
+    {
         Hover(Raycast(_input.PointerPosition()), _input.PointerPosition());
+    }
     else if (!_hoverChain.empty())
+    {
         Hover(nullptr, _lastPosition);
+    }
 }
 
 void EventSystem::Press(Vector2 position, int finger)

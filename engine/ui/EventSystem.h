@@ -73,8 +73,7 @@ public:
     // Canvases register while enabled.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
-    // The enabled root canvases in drawing order (bottom first) into `out` (cleared first). The order
-    // follows sortingOrder as it was at the last update or registration.
+    // The enabled root canvases in drawing order (bottom first) into `out` (cleared first).
     void CollectCanvases(std::vector<Canvas*>& out) const;
 
     // One update: lays out, then handles this frame's pointer events. The hook calls it.
@@ -87,7 +86,7 @@ private:
         std::uint64_t sequence = 0;
     };
 
-    void SortCanvases();
+    void SortCanvases() const;
     SceneObject* Raycast(Vector2 screen) const;
     SceneObject* RaycastNode(SceneObject& object, const UiSpace& parent, Vector2 screen, int depth) const;
 
@@ -102,8 +101,8 @@ private:
     LayoutSystem& _layout;
     std::uint64_t _hook = 0;
 
-    // Sorted by sortingOrder, then registration.
-    std::vector<CanvasEntry> _canvases;
+    // Sorted by sortingOrder, then registration, by every reader (orders may change at any time).
+    mutable std::vector<CanvasEntry> _canvases;
     std::uint64_t _nextSequence = 0;
 
     // The hovered element and its parents, deepest first; the scratch chain is reused.
