@@ -20,8 +20,43 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine
+{
+class Animator;
+class CapsuleCollider;
+class Renderer;
+} // namespace Engine
+
+namespace Kestrune::Core
+{
+class Health;
+}
+
 namespace BattleTesting
 {
+// The parts of an enemy made by BattleTest::MakeEnemy.
+struct EnemyParts
+{
+    Kestrune::World::Enemy* enemy = nullptr;
+    Kestrune::Core::Health* health = nullptr;
+    Engine::Animator* animator = nullptr;
+    Engine::Renderer* renderer = nullptr;
+    Engine::Renderer* bodyRenderer = nullptr;
+    Engine::CapsuleCollider* capsule = nullptr;
+    Engine::SceneObject& Object() const;
+};
+
+// How MakeEnemy builds an enemy.
+struct EnemyOptions
+{
+    float health = 100.0f;
+    int reward = 5;
+    float speed = 2.0f;
+    // World position of the enemy; it faces -z (towards the lose wall) unless `facing` says otherwise.
+    Engine::Vector3 position;
+    float facingDegrees = 180.0f;
+};
+
 // Writes "<object>.<message>" (and the float argument, if any) into a journal for every broadcast.
 class MessageRecorder : public Engine::Component
 {
@@ -54,6 +89,10 @@ protected:
     // Frames of 1/60 s until `seconds` have passed.
     void StepSeconds(float seconds);
     bool Logged(std::string_view text) const { return log.Contains(text); }
+    // An enemy as the templates make one: a tagged trigger capsule with a rigid body, a health, an
+    // animator declaring the four parameters, a renderer, and a body part with its own renderer.
+    EnemyParts MakeEnemy(const std::string& name, const EnemyOptions& options = {},
+                         Engine::SceneObject* parent = nullptr);
 
     Engine::Runtime runtime;
     Engine::PhysicsWorld& physics = runtime.Service<Engine::PhysicsWorld>();
