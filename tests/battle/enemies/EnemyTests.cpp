@@ -185,8 +185,9 @@ TEST_F(EnemyTest, TheGameStateStartsAndStopsEveryEnemy)
         GameState state;
         bool on;
     } cases[] = {
-        {true, GameState::Win, false},      {true, GameState::Lose, false},    {false, GameState::InGame, true},
-        {false, GameState::PreGame, false}, {true, GameState::PreGame, true},  {false, GameState::None, false},
+        {true, GameState::Win, false},    {true, GameState::Lose, false},
+        {false, GameState::InGame, true}, {false, GameState::PreGame, false},
+        {true, GameState::PreGame, true}, {false, GameState::None, false},
     };
     for (const auto& c : cases)
     {

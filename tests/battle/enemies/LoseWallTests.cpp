@@ -68,7 +68,8 @@ TEST_F(LoseWallTest, OnlyEnemiesReachingTheWallDuringPlayLoseTheGame)
     log.Clear();
     SendIntoWall("Enemy");
     EXPECT_EQ(game->CurrentState(), GameState::Lose);
-    EXPECT_TRUE(log.Contains("Can't Lose", Engine::LogLevel::Warning)) << "the game manager refuses a second loss";
+    EXPECT_TRUE(log.Contains("Can't Lose", Engine::LogLevel::Warning))
+        << "the game manager refuses a second loss";
 }
 
 TEST_F(LoseWallTest, AWalkingEnemyLosesButADeadOneInTheWallDoesNot)

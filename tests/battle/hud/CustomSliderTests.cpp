@@ -63,7 +63,8 @@ TEST_F(CustomSliderTest, WidthsForEachModeAgreeAtTheEndsAndDifferBetween)
         animated.SetValue(c.value);
         direct.SetValue(c.value);
         EXPECT_FLOAT_EQ(fill->sizeDelta.x, c.direct);
-        EXPECT_FLOAT_EQ(animatedFill->sizeDelta.x, 10.0f) << "the animated bar only starts moving at the next update";
+        EXPECT_FLOAT_EQ(animatedFill->sizeDelta.x, 10.0f)
+            << "the animated bar only starts moving at the next update";
         Step(7); // a little over 0.1 s
         EXPECT_FLOAT_EQ(animatedFill->sizeDelta.x, c.animated);
         EXPECT_FLOAT_EQ(animatedFill->sizeDelta.y, 16.0f);
