@@ -7,7 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/Transform.h"
 #include "modules/wallets/Wallet.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/battle/waves/WaveFixture.h"
 
 #include <fmt/format.h>
 
@@ -20,88 +20,10 @@ using Kestrune::World::WaveManager;
 using Loomwork::Core::GameManager;
 using Loomwork::Core::GameState;
 using Journal = std::vector<std::string>;
+using BattleTesting::WaveTest;
 
 namespace
 {
-// An enemy of 10 hit points as a template file; waves place it.
-constexpr const char* FoeTemplate =
-    R"({"root": {"name": "Foe", "tag": "Enemy", "transform": {"rotation": [0, 180, 0]},
-  "components": [
-    {"type": "Rigidbody"},
-    {"type": "CapsuleCollider", "fields": {"isTrigger": true, "center": [0, 0.8, 0], "radius": 0.35, "height": 1.6}},
-    {"type": "Health", "fields": {"maxHealth": 10, "initHealth": 10}},
-    {"type": "Enemy", "fields": {"reward": 4, "speed": 0, "capsuleCollider": "Foe"}}]}})";
-
-std::string WaveJson(const std::string& name, int foes, bool extras = false)
-{
-    std::string children;
-    for (int i = 0; i < foes; ++i)
-        children += fmt::format(
-            R"({}{{"template": "test/Foe.json", "name": "Foe{}", "transform": {{"position": [{}, 0, 0]}}}})",
-            i ? ", " : "", i, i - 1);
-    if (extras)
-        // A sleeping foe is not collected; one below a group comes after its group's parent's other children.
-        children += R"(, {"template": "test/Foe.json", "name": "Asleep", "active": false},
-                       {"name": "Group", "children": [{"template": "test/Foe.json", "name": "Nested"}]},
-                       {"template": "test/Foe.json", "name": "Last"})";
-    return fmt::format(
-        R"({{"root": {{"name": "{}", "components": [{{"type": "Wave"}}], "children": [{}]}}}})", name,
-        children);
-}
-
-// Managers as a battle scene holds them, with waves of foes served as files.
-class WaveTest : public BattleTesting::BattleTest
-{
-protected:
-    WaveTest()
-    {
-        Serve("test/Foe.json", FoeTemplate);
-        Serve("test/Empty.json", WaveJson("Empty", 0));
-        Serve("test/Sleepers.json",
-              R"({"root": {"name": "Sleepers", "components": [{"type": "Wave"}], "children": [
-                 {"template": "test/Foe.json", "name": "Asleep", "active": false}]}})");
-        for (int n = 1; n <= 3; ++n)
-            Serve(fmt::format("test/Wave{}.json", n), WaveJson(fmt::format("Wave{}", n), n));
-        Serve("test/Mixed.json", WaveJson("Mixed", 1, true));
-    }
-
-    void MakeManagers(const std::vector<std::string>& wavePaths, Engine::Vector3 spawn = {0, 0, 20})
-    {
-        Make("Managers",
-             [&](Engine::SceneObject& o)
-             {
-                 game = &o.AddComponent<GameManager>();
-                 enemies = &o.AddComponent<EnemyManager>();
-                 enemies->moneyWallet = &wallet;
-                 waves = &o.AddComponent<WaveManager>();
-                 o.AddComponent<Kestrune::Core::LevelManager>();
-                 Engine::SceneObject& point = o.CreateChild("Spawn");
-                 point.GetTransform().SetPosition(spawn);
-                 waves->spawnPoint = &point.GetTransform();
-                 for (const std::string& path : wavePaths)
-                     waves->waves.push_back(LoadTemplate(path));
-             });
-        waves->OnWaveIndexChanged.Subscribe([this](int i)
-                                            { journal.push_back(fmt::format("IndexChanged {}", i)); });
-        waves->OnWaveStarted.Subscribe([this](Wave& w) { journal.push_back("Started " + w.Owner().Name()); });
-        waves->OnWaveCompleted.Subscribe([this](Wave& w)
-                                         { journal.push_back("Completed " + w.Owner().Name()); });
-    }
-
-    // Kills every enemy still alive in the wave, in order.
-    void KillAll(Wave& wave)
-    {
-        const std::vector<Engine::Ref<Enemy>> alive = wave.AllAliveEnemies();
-        for (const Engine::Ref<Enemy>& e : alive)
-            e->Owner().GetComponent<Health>()->Damage(DamageData(100, nullptr));
-    }
-
-    Loomwork::Modules::WalletSystem::Wallet wallet;
-    GameManager* game = nullptr;
-    EnemyManager* enemies = nullptr;
-    WaveManager* waves = nullptr;
-};
-
 std::vector<std::string> Names(const std::vector<Engine::Ref<Enemy>>& list)
 {
     std::vector<std::string> names;
