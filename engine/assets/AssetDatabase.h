@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,7 @@ public:
     // as long as the database.
     template <class T> T* Load(std::string_view path)
     {
+        static_assert(std::is_base_of_v<Asset, T>, "Load reads data assets");
         Asset* asset = LoadAsset(path);
         T* typed = dynamic_cast<T*>(asset);
         if (asset && !typed) ReportWrongType(*asset, typeid(T));

@@ -30,6 +30,12 @@
 
 namespace Engine
 {
+// Field types without a codec stop the build here, at the registration that names them.
+template <class M, class Enable> struct FieldCodec
+{
+    static_assert(sizeof(M*) == 0, "no FieldCodec for this field type (see engine/assets/FieldCodecs.h)");
+};
+
 namespace Detail
 {
 // Slash-separated names from the top of the object's scene (or template) down to it; null for none.

@@ -291,8 +291,17 @@ bool HierarchyBuilder::CreateItem(Item& item)
             {
                 LoadContext::Scope entryScope(_context, i);
                 const Json& entry = (*components)[i];
+                // Checked while planning; looked up again rather than kept per entry.
+                const auto typeName = entry.find("type");
                 const TypeInfo* type =
-                    TypeRegistry::Instance().Find(entry["type"].get_ref<const std::string&>());
+                    typeName != entry.end() && typeName->is_string()
+                        ? TypeRegistry::Instance().Find(typeName->get_ref<const std::string&>())
+                        : nullptr;
+                if (!type || !type->makeComponent)
+                {
+                    _context.Fail("unknown component type");
+                    continue;
+                }
                 std::unique_ptr<Component> component = type->makeComponent();
                 if (const auto fields = entry.find("fields"); fields != entry.end())
                 {
@@ -301,7 +310,7 @@ bool HierarchyBuilder::CreateItem(Item& item)
                 }
                 Component& attached = made->Attach(std::move(component));
                 if (const auto enabled = entry.find("enabled");
-                    enabled != entry.end() && !enabled->get<bool>())
+                    enabled != entry.end() && enabled->is_boolean() && !enabled->get<bool>())
                     attached.SetEnabled(false);
             }
         }

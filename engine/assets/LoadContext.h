@@ -38,7 +38,8 @@ public:
 
     // `assets` may be null: asset and template references are then refused.
     LoadContext(AssetDatabase* assets, std::string file);
-    // A context for a file loaded on behalf of `parent`; errors go to the parent's list.
+    // A context for a file loaded on behalf of `parent`; errors go to the parent's list, so the
+    // parent must outlive it.
     LoadContext(LoadContext& parent, std::string file);
     LoadContext(const LoadContext&) = delete;
     LoadContext& operator=(const LoadContext&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ public:
     // Null, with an error line, when the resource is missing, malformed or of another type.
     template <class T> static T* Load(std::string_view name)
     {
+        if (!Runtime::HasCurrent())
+        {
+            Log::Error("Resources::Load: no runtime to load '" + std::string(name) + "' with");
+            return nullptr;
+        }
         return Runtime::Current().Service<AssetDatabase>().Load<T>(PathOf(name));
     }
     // "resources/<name>.json".

@@ -10,8 +10,9 @@ namespace Engine
 {
 class SceneObject;
 
-// A template (prefab) file, as a field value: the path of the file and the hierarchy built from it
-// once, kept inactive by the AssetDatabase. Copying a Template copies the reference, not the objects.
+// A template file (a reusable hierarchy of objects), as a field value: the path of the file and the hierarchy
+// built from it once, kept inactive by the AssetDatabase. Copying a Template copies the reference, not the
+// objects.
 class Template
 {
 public:

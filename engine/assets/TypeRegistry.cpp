@@ -1,5 +1,6 @@
 #include "engine/assets/TypeRegistry.h"
 
+#include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -30,6 +31,8 @@ TypeInfo& TypeRegistry::Add(TypeInfo info)
     const bool typeTaken = added.type != std::type_index(typeid(void)) && _byType.contains(added.type);
     if (nameTaken || typeTaken)
     {
+        // Logging is safe this early: the log keeps its sinks in a function-local static.
+        Log::Error("Type '" + added.name + "' is registered twice; keeping the first");
         _duplicates.push_back(added.name);
         _rejected.push_back(std::move(owned));
         return added;

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
-#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

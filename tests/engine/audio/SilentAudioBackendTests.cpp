@@ -1,5 +1,5 @@
 #include "engine/audio/SilentAudioBackend.h"
-#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 // The program's counting operator new (one per test program, so shared with the audio suite).
-#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <string>
