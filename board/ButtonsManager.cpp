@@ -119,7 +119,7 @@ void ButtonsManager::CompleteClick()
 {
     _group.clear();
     for (const Engine::Ref<GameButton>& button : _clickedButtons)
-        if (button) _group.push_back(button.Get());
+        if (button && !button->IsDestroyRequested()) _group.push_back(button.Get());
     if (_cannonPass) _cannonPass->ChargeCannons(_group);
     _isAnimating = false;
     _clickedButtons.clear();
