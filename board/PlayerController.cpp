@@ -19,8 +19,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#if __has_include("battle/WaveManager.h")
-#include "battle/WaveManager.h"
+#if __has_include("battle/waves/WaveManager.h")
+#include "battle/waves/WaveManager.h"
 #define KESTRUNE_BOARD_HAS_WAVES 1
 #endif
 
