@@ -3,13 +3,16 @@
 #include "core/GameStateEvent.h"
 #include "core/LoomworkManager.h"
 #include "core/LoomworkTimeManager.h"
-#include "core/ModuleServices.h"
 #include "core/levels/LevelsManager.h"
 #include "core/scenes/SceneLoader.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "modules/colors/ColorManager.h"
+#include "modules/scores/ScoreManager.h"
+#include "modules/sound/SoundManager.h"
+#include "modules/wallets/WalletsManager.h"
 
 namespace Loomwork::Core
 {
@@ -22,19 +25,39 @@ const auto registration = Engine::ComponentType<GameManager>("GameManager")
 using Modules::LevelsSystem::LevelsManager;
 using Modules::SceneLoaderSystem::SceneLoader;
 
+// The service's Instance, or null with a warning naming it: a service that was not set up is skipped.
+template <class T> T* Service(const char* name)
+{
+    T* service = T::Instance();
+    if (!service)
+        Engine::Log::Warning(std::string("GameManager: no ") + name + " was set up; its step is skipped");
+    return service;
+}
+
 LevelsManager* Levels()
 {
-    LevelsManager* levels = LevelsManager::Instance();
-    if (!levels) Engine::Log::Warning("GameManager: no LevelsManager was set up; its step is skipped");
-    return levels;
+    return Service<LevelsManager>("LevelsManager");
+}
+
+void ResetCurrentGameAmount()
+{
+    using Modules::WalletSystem::WalletsManager;
+    if (auto* wallets = Service<WalletsManager>("WalletsManager")) wallets->ResetCurrentGameAmount();
+}
+
+void TryPlay(std::string_view sound)
+{
+    using Modules::SoundSystem::SoundManager;
+    if (auto* sounds = Service<SoundManager>("SoundManager")) sounds->TryPlay(sound);
 }
 } // namespace
 
 void GameManager::OnCreate()
 {
     s_instance = this;
-    ModuleServices::ResetAllScores();
-    ModuleServices::ResetCurrentGameAmount();
+    using Modules::ScoreSystem::ScoreManager;
+    if (auto* scores = Service<ScoreManager>("ScoreManager")) scores->ResetAllScores();
+    ResetCurrentGameAmount();
     if (Engine::Clock().TimeScale() != 1.0f)
     {
         if (LoomworkTimeManager* time = LoomworkTimeManager::Instance())
@@ -61,7 +84,7 @@ void GameManager::StartGame()
         Engine::Log::Warning("Can't Start, the game has already been started || Lost || Won");
         return;
     }
-    ModuleServices::ResetCurrentGameAmount();
+    ResetCurrentGameAmount();
     if (LevelsManager* levels = Levels()) levels->StartCurrentLevel();
     SetCurrentState(GameState::InGame);
     GameActionEvent::Trigger(GameAction::StartGame, true);
@@ -77,8 +100,10 @@ void GameManager::WinGame()
     if (LevelsManager* levels = Levels()) levels->WinCurrentLevel(1);
     SetCurrentState(GameState::Win);
     GameActionEvent::Trigger(GameAction::WinGame, true);
-    ModuleServices::TryPlaySound("Win");
-    if (generateRandomColorPalette) ModuleServices::NextPalette();
+    TryPlay("Win");
+    using Modules::ColorSystem::ColorManager;
+    if (generateRandomColorPalette)
+        if (auto* colors = Service<ColorManager>("ColorManager")) colors->NextPalette();
 }
 
 void GameManager::Lose()
@@ -91,27 +116,22 @@ void GameManager::Lose()
     if (LevelsManager* levels = Levels()) levels->LoseCurrentLevel();
     SetCurrentState(GameState::Lose);
     GameActionEvent::Trigger(GameAction::LoseGame, true);
-    ModuleServices::TryPlaySound("Lose");
+    TryPlay("Lose");
 }
 
 void GameManager::RestartGame()
 {
     if (LevelsManager* levels = Levels()) levels->EndCurrentLevel();
     SetPause(false);
-    if (SceneLoader* loader = SceneLoader::Instance())
-        loader->ReloadCurrentScene();
-    else
-        Engine::Log::Warning("GameManager: no SceneLoader was set up; the scene is not reloaded");
+    if (auto* loader = Service<SceneLoader>("SceneLoader")) loader->ReloadCurrentScene();
 }
 
 void GameManager::SetPause(bool pause)
 {
     if (pause == _isPaused) return;
     _isPaused = pause;
-    if (LoomworkTimeManager* time = LoomworkTimeManager::Instance())
+    if (auto* time = Service<LoomworkTimeManager>("LoomworkTimeManager"))
         time->SetTimeScale(pause ? 0.0f : 1.0f);
-    else
-        Engine::Log::Warning("GameManager: no LoomworkTimeManager was set up; the time scale is unchanged");
     GameActionEvent::Trigger(pause ? GameAction::Pause : GameAction::UnPause, true);
 }
 

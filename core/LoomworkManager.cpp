@@ -106,7 +106,8 @@ void LoomworkManager::Save()
 
 void LoomworkManager::OpenPrivacyPolicy()
 {
-    if (LoomworkSettings* settings = Settings()) Engine::Runtime::Current().App().OpenLink(settings->PrivacyPolicy());
+    if (LoomworkSettings* settings = Settings())
+        Engine::Runtime::Current().App().OpenLink(settings->PrivacyPolicy());
 }
 
 std::vector<ISetup*> LoomworkManager::Setups() const

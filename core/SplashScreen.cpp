@@ -19,9 +19,9 @@ namespace Loomwork::Core
 {
 namespace
 {
-const Engine::EnumNames<SplashScreen::SplashScreenBehaviour> behaviours(
-    {{SplashScreen::SplashScreenBehaviour::CustomScene, "CustomScene"},
-     {SplashScreen::SplashScreenBehaviour::NextLevel, "NextLevel"}});
+const Engine::EnumNames<SplashScreen::SplashScreenBehaviour>
+    behaviours({{SplashScreen::SplashScreenBehaviour::CustomScene, "CustomScene"},
+                {SplashScreen::SplashScreenBehaviour::NextLevel, "NextLevel"}});
 
 const auto registration = Engine::ComponentType<SplashScreen>("SplashScreen")
                               .Field("behaviour", &SplashScreen::behaviour)
@@ -54,8 +54,9 @@ void SplashScreen::OnStart()
     }
     if (!LoomworkManager::Instance())
     {
-        Engine::Log::Error("No LoomworkManager in the scene, please insure you have an instance of loomwork in "
-                           "the splashScreen");
+        Engine::Log::Error(
+            "No LoomworkManager in the scene, please insure you have an instance of loomwork in "
+            "the splashScreen");
         return;
     }
     std::string sceneName = customSceneName;

@@ -9,8 +9,8 @@ namespace Loomwork::Modules::AnalyticsSystem
 {
 namespace
 {
-const auto registration =
-    Engine::ComponentType<AnalyticsManager>("AnalyticsManager").Field("debugMode", &AnalyticsManager::debugMode);
+const auto registration = Engine::ComponentType<AnalyticsManager>("AnalyticsManager")
+                              .Field("debugMode", &AnalyticsManager::debugMode);
 } // namespace
 
 void AnalyticsManager::Setup(Core::LoomworkManager&) {}
@@ -31,7 +31,8 @@ void AnalyticsManager::OnGameStateChanged(Core::GameState newState, Core::GameSt
     const char* step = nullptr;
     switch (newState)
     {
-    case GameState::InGame: {
+    case GameState::InGame:
+    {
         LevelsSystem::LevelsManager* levels = LevelsSystem::LevelsManager::Instance();
         _currentLevel = levels ? levels->GetCurrentLevel() : nullptr;
         step = "Start";

@@ -50,6 +50,7 @@ E ReadEnum(const nlohmann::json& j, const std::array<std::string_view, N>& names
             if (names[i] == text) return static_cast<E>(i);
         throw std::invalid_argument("unknown name");
     }
+    if (!j.is_number_integer()) throw std::invalid_argument("expected a name or a whole number");
     const auto i = j.get<std::int64_t>();
     if (i < 0 || i >= static_cast<std::int64_t>(N)) throw std::out_of_range("value out of range");
     return static_cast<E>(i);
