@@ -155,7 +155,7 @@ void PlayerController::OnTap(const Engine::Finger& finger)
 
 void PlayerController::OnFingerDown(const Engine::Finger& finger)
 {
-    (void)finger;
+    if (finger.id == _dropFinger) _dropFinger = -1;
     const Engine::Vector3 w = GetWorldPositionOnPlane(PointerPosition());
     _startMousePos = w;
     _isMouseDown = true;
@@ -200,10 +200,10 @@ void PlayerController::OnFrame()
 
 void PlayerController::OnFingerUp(const Engine::Finger& finger)
 {
-    (void)finger;
     _isMouseDown = false;
     if (Core::IDraggable* dragged = _draggable.Get())
     {
+        _dropFinger = finger.id;
         _draggableDelayed.Reset();
         Core::IPlaceable* slot = nullptr;
         if (TryGetPlaceableUnderMouse(slot))
@@ -224,6 +224,11 @@ void PlayerController::OnFingerUp(const Engine::Finger& finger)
 
 void PlayerController::OnSwipe(const Engine::Finger& finger)
 {
+    if (finger.id == _dropFinger)
+    {
+        _dropFinger = -1;
+        return;
+    }
     const float dy = finger.screenPosition.y - finger.startScreenPosition.y;
     if (std::fabs(dy) <= FlickPixels) return;
     SetTopCameraActive(dy < 0.0f);

@@ -85,7 +85,7 @@ TEST_F(BoardData, TheMergeOrderHasFiveKindsOfRisingValueSomeTwoCellsWide)
         previousValue = kind->buttonValue;
         EXPECT_EQ(kind->buttonLayer, ButtonMask);
         EXPECT_EQ(kind->gridTileLayer, TileMask);
-        EXPECT_EQ(entry.Prototype()->Layer(), 8);
+        EXPECT_EQ(entry.Prototype()->Layer(), ButtonLayer);
         ASSERT_FALSE(kind->checkPoints.empty());
         twoCell += kind->checkPoints.size() == 2;
 
@@ -114,21 +114,21 @@ TEST_F(BoardData, TheBoardHasWholeCellTilesFourAreasAndAPadWiredToThem)
         ASSERT_NE(tile->GetComponent<Kestrune::Core::GridTile>(), nullptr);
         const Vector3 p = tile->GetTransform().Position();
         EXPECT_EQ(p, (Vector3{std::round(p.x), 0, std::round(p.z)}));
-        EXPECT_EQ(tile->Layer(), 9);
+        EXPECT_EQ(tile->Layer(), TileLayer);
         ++tiles;
     }
-    EXPECT_EQ(tiles, 20);
+    EXPECT_EQ(tiles, 12);
 
     const Kestrune::World::StaticGameButton& pad = Pad();
     ASSERT_EQ(pad.safeAreas.size(), 4u);
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ(pad.safeAreas[i].Get(), &Area(i));
-        EXPECT_EQ(Area(i).Owner().Layer(), 10);
+        EXPECT_EQ(Area(i).Owner().Layer(), AreaLayer);
     }
     ASSERT_NE(pad.moneyWallet, nullptr);
     EXPECT_EQ(pad.moneyWallet->WalletID(), "Money");
-    EXPECT_EQ(pad.Owner().Layer(), 8) << "the pad is found by the tap and drag casts";
+    EXPECT_EQ(pad.Owner().Layer(), ButtonLayer) << "the pad is found by the tap and drag casts";
     EXPECT_TRUE(pad.checkPoints.empty());
     EXPECT_TRUE(pad.Connections().empty());
     EXPECT_EQ(pad.startPrice, 20);
@@ -151,7 +151,7 @@ TEST_F(BoardData, NoConnectionRayOrFootprintSphereEndsNearACollider)
     // overlap, then every kind on every safe area beside a full front row of four-sided buttons.
     // Thousands of queries: the shapes are brought up to date once per case, not before each query.
     runtime.Service<Engine::PhysicsWorld>().autoSyncTransforms = false;
-    const Vector3 anchor{2, 0, 1};
+    const Vector3 anchor{0, 0, 1};
     // One button of each kind on each side, parked off the board between cases.
     std::vector<GameButton*> firsts, seconds;
     for (int kind = 0; kind < KindCount; ++kind)
@@ -161,8 +161,8 @@ TEST_F(BoardData, NoConnectionRayOrFootprintSphereEndsNearACollider)
     }
     for (int a = 0; a < KindCount; ++a)
         for (int b = 0; b < KindCount; ++b)
-            for (int x = 0; x <= 4; ++x)
-                for (int z = -1; z <= 3; ++z)
+            for (int x = -2; x <= 2; ++x)
+                for (int z = -1; z <= 4; ++z)
                 {
                     const Vector3 at{static_cast<float>(x), 0, static_cast<float>(z)};
                     bool overlaps = false;
@@ -193,7 +193,7 @@ TEST_F(BoardData, NoConnectionRayOrFootprintSphereEndsNearACollider)
     for (int kind = 0; kind < KindCount; ++kind)
     {
         std::vector<GameButton*> row;
-        for (int x = 0; x <= 4; ++x)
+        for (int x = -1; x <= 1; ++x)
             row.push_back(&Spawn(3, {static_cast<float>(x), 0, 0}));
         for (int i = 0; i < 4; ++i)
         {
@@ -206,15 +206,15 @@ TEST_F(BoardData, NoConnectionRayOrFootprintSphereEndsNearACollider)
             ExpectRaysUnambiguous(*b, fmt::format("kind {} on the safe areas", kind));
         // The board and the row of safe areas do not reach each other: a click on the board never
         // presses a button waiting on an area.
-        const std::set<GameButton*> onBoard(row.begin(), row.begin() + 5);
+        const std::set<GameButton*> onBoard(row.begin(), row.begin() + 3);
         for (std::size_t i = 0; i < row.size(); ++i)
             for (GameButton* reached : row[i]->GetConnectedButtons())
                 if (onBoard.count(reached) != 0)
-                    EXPECT_LT(i, 5u) << "kind " << kind << " on area " << i - 5;
+                    EXPECT_LT(i, 3u) << "kind " << kind << " on area " << i - 3;
                 else
-                    EXPECT_GE(i, 5u) << "kind " << kind << ": board button " << i << " reaches "
+                    EXPECT_GE(i, 3u) << "kind " << kind << ": board button " << i << " reaches "
                                      << reached->Owner().Name();
-        for (int x = 0; x <= 4; ++x)
+        for (int x = -1; x <= 1; ++x)
             ExpectSpheresUnambiguous({static_cast<float>(x), 0, 0}, "front row");
         for (GameButton* b : row)
             Engine::Destroy(b->Owner());
@@ -228,13 +228,13 @@ TEST_F(BoardData, NeighboursOnTheBoardAreReachedThroughTheirFacingSides)
 {
     // Kind 3 connects on all four sides: its neighbours on the four cells around it are reached, and
     // nothing two cells away.
-    GameButton& centre = Spawn(3, {2, 0, 1});
+    GameButton& centre = Spawn(3, {0, 0, 1});
     centre.Owner().SetName("Centre");
-    const std::pair<const char*, Vector3> around[] = {{"East", {3, 0, 1}},
-                                                      {"West", {1, 0, 1}},
-                                                      {"North", {2, 0, 2}},
-                                                      {"South", {2, 0, 0}},
-                                                      {"Far", {4, 0, 1}}};
+    const std::pair<const char*, Vector3> around[] = {{"East", {1, 0, 1}},
+                                                      {"West", {-1, 0, 1}},
+                                                      {"North", {0, 0, 2}},
+                                                      {"South", {0, 0, 0}},
+                                                      {"Far", {2, 0, 1}}};
     for (const auto& [name, at] : around)
         Spawn(0, at).Owner().SetName(name);
     const auto found = NamesOf(centre.GetConnectedButtons());

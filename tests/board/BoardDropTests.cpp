@@ -50,28 +50,28 @@ protected:
 
 TEST_F(BoardDrop, ADropOnTheBoardSnapsToTheCellAndRebindsTheSlots)
 {
-    GameButton& button = OnTile(0, 1, 1);
-    ExpectNear(button.GetTransform().Position(), {1, 0, 1});
-    EXPECT_EQ(button.Placeable(), &TileAt(1, 1));
-    EXPECT_EQ(TileAt(1, 1).CurrentGameButton(), &button);
+    GameButton& button = OnTile(0, -1, 1);
+    ExpectNear(button.GetTransform().Position(), {-1, 0, 1});
+    EXPECT_EQ(button.Placeable(), &TileAt(-1, 1));
+    EXPECT_EQ(TileAt(-1, 1).CurrentGameButton(), &button);
 
-    Drop(button, Lifted(3.2f, 1.9f), &TileAt(3, 2));
+    Drop(button, Lifted(1.2f, 1.9f), &TileAt(1, 2));
 
-    ExpectNear(button.GetTransform().Position(), {3, 0, 2});
-    EXPECT_EQ(button.Placeable(), &TileAt(3, 2));
-    EXPECT_EQ(TileAt(3, 2).CurrentGameButton(), &button);
-    EXPECT_EQ(TileAt(1, 1).CurrentGameButton(), nullptr);
+    ExpectNear(button.GetTransform().Position(), {1, 0, 2});
+    EXPECT_EQ(button.Placeable(), &TileAt(1, 2));
+    EXPECT_EQ(TileAt(1, 2).CurrentGameButton(), &button);
+    EXPECT_EQ(TileAt(-1, 1).CurrentGameButton(), nullptr);
     EXPECT_TRUE(button.boxCollider->Enabled());
     EXPECT_TRUE(button.CanClick());
 }
 
 TEST_F(BoardDrop, ADropOnNothingReturnsTheButtonToWhereItWasLifted)
 {
-    GameButton& onTile = OnTile(1, 1, 1);
+    GameButton& onTile = OnTile(1, -1, 1);
     Drop(onTile, Lifted(7, 7), nullptr);
-    ExpectNear(onTile.GetTransform().Position(), {1, 0, 1});
-    EXPECT_EQ(onTile.Placeable(), &TileAt(1, 1));
-    EXPECT_EQ(TileAt(1, 1).CurrentGameButton(), &onTile);
+    ExpectNear(onTile.GetTransform().Position(), {-1, 0, 1});
+    EXPECT_EQ(onTile.Placeable(), &TileAt(-1, 1));
+    EXPECT_EQ(TileAt(-1, 1).CurrentGameButton(), &onTile);
     EXPECT_TRUE(onTile.boxCollider->Enabled());
 
     GameButton& onArea = OnArea(0, 2);
@@ -84,41 +84,41 @@ TEST_F(BoardDrop, ADropOnNothingReturnsTheButtonToWhereItWasLifted)
 
 TEST_F(BoardDrop, AFootprintThatDoesNotFitLeavesTheButtonWithTheSlotItCameFrom)
 {
-    GameButton& blocker = OnTile(0, 3, 2);
-    GameButton& fromTile = OnTile(2, 0, 1);
-    Drop(fromTile, Lifted(2, 2), &TileAt(2, 2)); // its second cell would be (3, 2)
-    ExpectNear(fromTile.GetTransform().Position(), {0, 0, 1});
-    EXPECT_EQ(fromTile.Placeable(), &TileAt(0, 1));
-    EXPECT_EQ(TileAt(0, 1).CurrentGameButton(), &fromTile);
-    EXPECT_EQ(TileAt(2, 2).CurrentGameButton(), nullptr);
+    GameButton& blocker = OnTile(0, 1, 2);
+    GameButton& fromTile = OnTile(2, -1, 1);
+    Drop(fromTile, Lifted(0, 2), &TileAt(0, 2)); // its second cell would be (1, 2)
+    ExpectNear(fromTile.GetTransform().Position(), {-1, 0, 1});
+    EXPECT_EQ(fromTile.Placeable(), &TileAt(-1, 1));
+    EXPECT_EQ(TileAt(-1, 1).CurrentGameButton(), &fromTile);
+    EXPECT_EQ(TileAt(0, 2).CurrentGameButton(), nullptr);
     EXPECT_TRUE(fromTile.CanClick());
 
     // Off the board on the far side: the tile under the finger is on the board, the button is not.
-    Drop(fromTile, Lifted(4, 0), &TileAt(4, 0));
-    EXPECT_EQ(fromTile.Placeable(), &TileAt(0, 1));
-    EXPECT_EQ(TileAt(4, 0).CurrentGameButton(), nullptr);
+    Drop(fromTile, Lifted(1, 0), &TileAt(1, 0));
+    EXPECT_EQ(fromTile.Placeable(), &TileAt(-1, 1));
+    EXPECT_EQ(TileAt(1, 0).CurrentGameButton(), nullptr);
 
     GameButton& fromArea = OnArea(1, 0);
     const Vector3 start = fromArea.GetTransform().Position();
-    Drop(fromArea, Lifted(3, 2), &TileAt(3, 2));
+    Drop(fromArea, Lifted(1, 2), &TileAt(1, 2));
     ExpectNear(fromArea.GetTransform().Position(), start);
     ExpectNear(fromArea.buttonsVisual->LocalScale(), Vector3::One());
     EXPECT_EQ(fromArea.Placeable(), &Area(0));
     EXPECT_EQ(Area(0).CurrentGameButton(), &fromArea);
-    EXPECT_EQ(TileAt(3, 2).CurrentGameButton(), &blocker);
+    EXPECT_EQ(TileAt(1, 2).CurrentGameButton(), &blocker);
     EXPECT_FALSE(fromArea.CanClick());
 }
 
 TEST_F(BoardDrop, AButtonDroppedOnAnEmptyAreaSitsThereAtHalfScaleCentredByItsMiddlePoint)
 {
-    GameButton& button = OnTile(2, 1, 1);
+    GameButton& button = OnTile(2, -1, 1);
     Drop(button, Lifted(2, -2), &Area(1));
 
     ExpectNear(button.buttonsVisual->LocalScale(), Uniform(0.5f));
     ExpectNear(button.GetTransform().Position(), AreaPosition(1) - Vector3{0.25f, 0, 0});
     EXPECT_EQ(Area(1).CurrentGameButton(), &button);
     EXPECT_EQ(button.Placeable(), &Area(1));
-    EXPECT_EQ(TileAt(1, 1).CurrentGameButton(), nullptr);
+    EXPECT_EQ(TileAt(-1, 1).CurrentGameButton(), nullptr);
     EXPECT_FALSE(button.CanClick());
 }
 
@@ -142,7 +142,7 @@ TEST_F(BoardDrop, AnAreaTakesOnlyAButtonItCanMergeWith)
     {
         SCOPED_TRACE(c.what);
         GameButton& held = OnArea(c.held, 0);
-        GameButton& dropped = OnTile(c.dropped, 1, 1);
+        GameButton& dropped = OnTile(c.dropped, 0, 1);
         Drop(dropped, Lifted(1, -2), &Area(0));
 
         if (c.merges)
@@ -152,20 +152,20 @@ TEST_F(BoardDrop, AnAreaTakesOnlyAButtonItCanMergeWith)
             GameButton* merged = Area(0).CurrentGameButton();
             ASSERT_NE(merged, nullptr);
             EXPECT_EQ(merged->ButtonIndex(), c.held + 1);
-            EXPECT_EQ(TileAt(1, 1).CurrentGameButton(), nullptr);
+            EXPECT_EQ(TileAt(0, 1).CurrentGameButton(), nullptr);
         }
         else
         {
-            ExpectNear(dropped.GetTransform().Position(), {1, 0, 1});
+            ExpectNear(dropped.GetTransform().Position(), {0, 0, 1});
             ExpectNear(dropped.buttonsVisual->LocalScale(), Vector3::One());
-            EXPECT_EQ(dropped.Placeable(), &TileAt(1, 1));
+            EXPECT_EQ(dropped.Placeable(), &TileAt(0, 1));
             EXPECT_EQ(Area(0).CurrentGameButton(), &held);
             EXPECT_TRUE(held.Owner().ActiveSelf());
         }
         for (const auto& root : scene.Roots())
             if (root->GetComponent<GameButton>()) Engine::Destroy(*root);
         Area(0).Clear();
-        TileAt(1, 1).Clear();
+        TileAt(0, 1).Clear();
         Frames(1);
     }
 }
@@ -190,10 +190,10 @@ TEST_F(BoardDrop, AMergedButtonIsCentredOnTheAreaAtHalfScaleAndBoundToIt)
     EXPECT_FALSE(second.Owner().ActiveSelf());
 
     // It can be dragged at once: onto the board, leaving the area free.
-    Drop(*merged, Lifted(1, 3), &TileAt(1, 3));
-    ExpectNear(merged->GetTransform().Position(), {1, 0, 3});
+    Drop(*merged, Lifted(-1, 3), &TileAt(-1, 3));
+    ExpectNear(merged->GetTransform().Position(), {-1, 0, 3});
     EXPECT_EQ(Area(0).CurrentGameButton(), nullptr);
-    EXPECT_EQ(TileAt(1, 3).CurrentGameButton(), merged);
+    EXPECT_EQ(TileAt(-1, 3).CurrentGameButton(), merged);
 }
 
 TEST_F(BoardDrop, AButtonDroppedBackOnItsOwnAreaIsPlacedAgainUnlessItIsOfTheLastKind)
@@ -233,6 +233,6 @@ TEST_F(BoardDrop, AnAreaWhoseButtonWasDestroyedIsEmptyAndClearShowsTheButtonFull
 TEST_F(BoardDrop, OnlyButtonsOnSafeAreasRefuseClicks)
 {
     EXPECT_TRUE(Spawn(0, {20, 0, 20}).CanClick()) << "never placed";
-    EXPECT_TRUE(OnTile(0, 2, 2).CanClick());
+    EXPECT_TRUE(OnTile(0, 0, 2).CanClick());
     EXPECT_FALSE(OnArea(0, 0).CanClick());
 }

@@ -57,7 +57,7 @@ GameButton& BoardFixture::MakeButton(const std::string& name, const Engine::Vect
                                      const std::vector<Engine::Vector3>& facing)
 {
     Engine::SceneObject& object = scene.CreateObject(name);
-    object.SetLayer(8);
+    object.SetLayer(ButtonLayer);
     object.GetTransform().SetPosition(at);
     auto& box = object.AddComponent<Engine::BoxCollider>();
     box.center = {0.0f, 0.2f, 0.0f};
@@ -91,7 +91,7 @@ void BoardFixture::LoadBoard()
 
 Kestrune::Core::GridTile& BoardFixture::TileAt(int x, int z) const
 {
-    Engine::SceneObject* tile = board->Find(fmt::format("Tiles/Tile{}{}", x, z));
+    Engine::SceneObject* tile = board->Find(fmt::format("Tiles/Tile{}{}", x + 1, z));
     EXPECT_NE(tile, nullptr) << x << "," << z;
     return *tile->GetComponent<Kestrune::Core::GridTile>();
 }

@@ -24,9 +24,12 @@
 namespace BoardTesting
 {
 // The layers the board's data uses.
-inline constexpr Engine::LayerMask ButtonMask = Engine::MaskOfLayer(8);
-inline constexpr Engine::LayerMask TileMask = Engine::MaskOfLayer(9);
-inline constexpr Engine::LayerMask AreaMask = Engine::MaskOfLayer(10);
+inline constexpr int ButtonLayer = 6;
+inline constexpr int TileLayer = 7;
+inline constexpr int AreaLayer = 11;
+inline constexpr Engine::LayerMask ButtonMask = Engine::MaskOfLayer(ButtonLayer);
+inline constexpr Engine::LayerMask TileMask = Engine::MaskOfLayer(TileLayer);
+inline constexpr Engine::LayerMask AreaMask = Engine::MaskOfLayer(AreaLayer);
 
 // The merge order of the board's data.
 inline constexpr int KindCount = 5;
@@ -68,6 +71,7 @@ protected:
                                            const std::vector<Engine::Vector3>& facing = {});
     // A copy of the Board template (manager, tiles, purchase area, player input, top camera).
     void LoadBoard();
+    // The tile of cell (x, z): x from -1 to 1, z from 0 to 3.
     Kestrune::Core::GridTile& TileAt(int x, int z) const;
     Kestrune::Core::SafeArea& Area(int index) const;
     Kestrune::World::StaticGameButton& Pad() const;

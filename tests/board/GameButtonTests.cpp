@@ -104,7 +104,7 @@ TEST_F(ButtonConnectionReach, MasksCollidersWithoutButtonsAndLiftedButtonsAreNot
     GameButton& b = MakeButton("B", {1, 0, 0});
     // North of A: a bare collider on the button layer, then a button whose collider is on a child.
     Engine::SceneObject& bare = scene.CreateObject("Bare");
-    bare.SetLayer(8);
+    bare.SetLayer(ButtonLayer);
     bare.GetTransform().SetPosition({0, 0, 1});
     bare.AddComponent<Engine::BoxCollider>().size = {0.8f, 0.8f, 0.8f};
 
@@ -133,7 +133,7 @@ TEST_F(ButtonConnectionReach, ANeighbourReachedTwiceIsListedOnceInOrderOfDiscove
     EXPECT_EQ(NamesOf(a.GetConnectedButtons()), (std::vector<std::string>{"C", "B"}));
 }
 
-// Whether a kind's footprint fits with its pivot at `at` on the 5 x 4 board (x 0..4, z 0..3), with
+// Whether a kind's footprint fits with its pivot at `at` on the 3 x 4 board (x -1..1, z 0..3), with
 // one-cell buttons already on `occupied` cells.
 struct FootprintCase
 {
@@ -148,17 +148,17 @@ TEST_F(GameButtonFootprint, EveryCellMustLieOnATileAndTouchNoOtherButton)
 {
     LoadBoard();
     const FootprintCase cases[] = {
-        {"one cell, empty board", 0, {0, 0, 0}, {}, true},
-        {"one cell, far corner", 0, {4, 0, 3}, {}, true},
-        {"one cell, off the board", 0, {5, 0, 0}, {}, false},
-        {"one cell, behind the board", 0, {2, 0, -1}, {}, false},
-        {"one cell, taken", 0, {2, 0, 1}, {{2, 0, 1}}, false},
-        {"one cell, neighbours taken", 0, {2, 0, 1}, {{1, 0, 1}, {3, 0, 1}, {2, 0, 0}, {2, 0, 2}}, true},
-        {"two cells across, in", 2, {3, 0, 0}, {}, true},
-        {"two cells across, second cell off", 2, {4, 0, 0}, {}, false},
-        {"two cells across, second cell taken", 2, {1, 0, 2}, {{2, 0, 2}}, false},
-        {"two cells deep, in", 4, {0, 0, 2}, {}, true},
-        {"two cells deep, second cell off", 4, {0, 0, 3}, {}, false},
+        {"one cell, empty board", 0, {-1, 0, 0}, {}, true},
+        {"one cell, far corner", 0, {1, 0, 3}, {}, true},
+        {"one cell, off the board", 0, {2, 0, 0}, {}, false},
+        {"one cell, behind the board", 0, {0, 0, -1}, {}, false},
+        {"one cell, taken", 0, {0, 0, 1}, {{0, 0, 1}}, false},
+        {"one cell, neighbours taken", 0, {0, 0, 1}, {{-1, 0, 1}, {1, 0, 1}, {0, 0, 0}, {0, 0, 2}}, true},
+        {"two cells across, in", 2, {0, 0, 0}, {}, true},
+        {"two cells across, second cell off", 2, {1, 0, 0}, {}, false},
+        {"two cells across, second cell taken", 2, {-1, 0, 2}, {{0, 0, 2}}, false},
+        {"two cells deep, in", 4, {-1, 0, 2}, {}, true},
+        {"two cells deep, second cell off", 4, {-1, 0, 3}, {}, false},
         {"two cells deep, first cell taken", 4, {1, 0, 1}, {{1, 0, 1}}, false},
     };
     for (const FootprintCase& c : cases)

@@ -39,8 +39,8 @@ protected:
     {
         Engine::SceneObject& view = scene.CreateObject("Main Camera");
         view.SetTag("MainCamera");
-        view.GetTransform().SetPosition({2, 12, -7});
-        view.GetTransform().LookAt({2, 0, 0.5f});
+        view.GetTransform().SetPosition({0, 12, -7});
+        view.GetTransform().LookAt({0, 0, 0.5f});
         camera = &view.AddComponent<Engine::Camera>();
         game = &scene.CreateObject("Game").AddComponent<TestGameManager>();
         LoadBoard();
@@ -124,7 +124,7 @@ TEST_F(PlayerInput, ATapClicksTheGroupUnderTheFingerOnlyWhileInGame)
     EXPECT_FALSE(player->IsDragging());
     ExpectNear(button.GetTransform().Position(), {1, 0, 1});
 
-    Tap(Cell(3, 3)); // an empty tile
+    Tap(Cell(-1, 3)); // an empty tile
     EXPECT_EQ(groups.size(), 1u);
 }
 
@@ -145,24 +145,24 @@ TEST_F(PlayerInput, AButtonOnASafeAreaIsNotClickedButThePadBuysWithATap)
 
 TEST_F(PlayerInput, AFingerRestingLessThanTheDelayStartsNoDrag)
 {
-    GameButton& button = OnTile(1, 2, 1);
-    Press(Cell(2, 1));
+    GameButton& button = OnTile(1, 0, 1);
+    Press(Cell(0, 1));
     Frames(1, 0.1f);
     EXPECT_TRUE(player->IsDragWaiting());
     Frames(1, 0.09f);
     EXPECT_FALSE(player->IsDragging());
-    Release(Cell(2, 1));
+    Release(Cell(0, 1));
     Frames(1, 0.1f);
     EXPECT_FALSE(player->IsDragWaiting());
     EXPECT_FALSE(player->IsDragging());
     EXPECT_TRUE(button.boxCollider->Enabled());
-    ExpectNear(button.GetTransform().Position(), {2, 0, 1});
+    ExpectNear(button.GetTransform().Position(), {0, 0, 1});
 }
 
 TEST_F(PlayerInput, AFingerRestingForTheDelayLiftsTheButtonWhichThenFollowsIt)
 {
-    GameButton& button = OnTile(1, 2, 1);
-    Press(Cell(2, 1));
+    GameButton& button = OnTile(1, 0, 1);
+    Press(Cell(0, 1));
     Frames(1, 0.1f);
     EXPECT_FALSE(player->IsDragging());
     Frames(1, 0.1f); // 0.2 s accumulated: the drag starts in this frame
@@ -171,105 +171,106 @@ TEST_F(PlayerInput, AFingerRestingForTheDelayLiftsTheButtonWhichThenFollowsIt)
     EXPECT_FALSE(button.boxCollider->Enabled());
     EXPECT_GT(button.GetTransform().Position().y, 0.0f) << "it rises at once";
 
-    MoveTo(Cell(3, 2));
+    MoveTo(Cell(1, 2));
     Frames(30, 0.1f);
-    ExpectNear(button.GetTransform().Position(), {3, GameButton::LiftHeight, 2}, 1e-3f);
+    ExpectNear(button.GetTransform().Position(), {1, GameButton::LiftHeight, 2}, 1e-3f);
 
-    Release(Cell(3, 2));
+    Release(Cell(1, 2));
     Frames(1, 0.1f);
     EXPECT_FALSE(player->IsDragging());
-    ExpectNear(button.GetTransform().Position(), {3, 0, 2});
-    EXPECT_EQ(TileAt(3, 2).CurrentGameButton(), &button);
-    EXPECT_EQ(TileAt(2, 1).CurrentGameButton(), nullptr);
+    ExpectNear(button.GetTransform().Position(), {1, 0, 2});
+    EXPECT_EQ(TileAt(1, 2).CurrentGameButton(), &button);
+    EXPECT_EQ(TileAt(0, 1).CurrentGameButton(), nullptr);
     EXPECT_TRUE(button.boxCollider->Enabled());
 }
 
 TEST_F(PlayerInput, DragsWorkInEveryGameState)
 {
     const GameState states[] = {GameState::PreGame, GameState::InGame, GameState::Win, GameState::Lose};
-    int x = 0;
-    for (GameState state : states)
+    const Vector3 from[] = {Cell(-1, 0), Cell(0, 0), Cell(1, 0), Cell(-1, 1)};
+    for (int i = 0; i < 4; ++i)
     {
-        SCOPED_TRACE(static_cast<int>(state));
-        game->SetCurrentState(state);
-        GameButton& button = OnTile(0, x, 0);
-        DragAndDrop(Cell(static_cast<float>(x), 0), Cell(static_cast<float>(x), 2));
-        ExpectNear(button.GetTransform().Position(), Cell(static_cast<float>(x), 2));
-        ++x;
+        SCOPED_TRACE(static_cast<int>(states[i]));
+        game->SetCurrentState(states[i]);
+        GameButton& button = OnTile(0, static_cast<int>(from[i].x), static_cast<int>(from[i].z));
+        const Vector3 to = from[i] + Vector3{0, 0, 2};
+        DragAndDrop(from[i], to);
+        ExpectNear(button.GetTransform().Position(), to);
     }
 }
 
 TEST_F(PlayerInput, DropsGoToSafeAreasAndMergeThere)
 {
-    GameButton& first = OnTile(0, 1, 1);
-    GameButton& second = OnTile(0, 3, 1);
+    GameButton& first = OnTile(0, -1, 1);
+    GameButton& second = OnTile(0, 1, 1);
     const Vector3 area = Area(1).GetTransform().Position();
 
-    DragAndDrop(Cell(1, 1), area);
+    DragAndDrop(Cell(-1, 1), area);
     EXPECT_EQ(Area(1).CurrentGameButton(), &first);
-    DragAndDrop(Cell(3, 1), area);
+    DragAndDrop(Cell(1, 1), area);
     ASSERT_NE(Area(1).CurrentGameButton(), nullptr);
     EXPECT_EQ(Area(1).CurrentGameButton()->ButtonIndex(), 1);
     EXPECT_FALSE(first.Owner().ActiveSelf());
     EXPECT_FALSE(second.Owner().ActiveSelf());
+    EXPECT_EQ(TileAt(-1, 1).CurrentGameButton(), nullptr);
     EXPECT_EQ(TileAt(1, 1).CurrentGameButton(), nullptr);
-    EXPECT_EQ(TileAt(3, 1).CurrentGameButton(), nullptr);
+    EXPECT_FALSE(TopCameraOn()) << "a drop far down the screen is no flick";
 }
 
 TEST_F(PlayerInput, ADropOffEverySlotReturnsTheButton)
 {
-    GameButton& button = OnTile(3, 2, 2);
-    DragAndDrop(Cell(2, 2), Cell(2, 5.5f)); // beyond the board
-    ExpectNear(button.GetTransform().Position(), {2, 0, 2});
-    EXPECT_EQ(button.Placeable(), &TileAt(2, 2));
+    GameButton& button = OnTile(3, 0, 2);
+    DragAndDrop(Cell(0, 2), Cell(0, 5.5f)); // beyond the board
+    ExpectNear(button.GetTransform().Position(), {0, 0, 2});
+    EXPECT_EQ(button.Placeable(), &TileAt(0, 2));
 }
 
 TEST_F(PlayerInput, AFingerStrayingWithinTheSlackKeepsTheDragWaitingUntilItIsBack)
 {
     player->radius = 0.05f; // a thin cast, so that a quarter of a unit clears the button
-    GameButton& button = OnTile(1, 1, 1);
-    Press(Cell(1.3f, 1));
+    GameButton& button = OnTile(1, 0, 1);
+    Press(Cell(0.3f, 1));
     Frames(1, 0.1f);
     ASSERT_TRUE(player->IsDragWaiting());
 
-    MoveTo(Cell(1.52f, 1)); // off the button, 0.22 from where the finger went down
+    MoveTo(Cell(0.52f, 1)); // off the button, 0.22 from where the finger went down
     Frames(4, 0.1f);
     EXPECT_TRUE(player->IsDragWaiting());
     EXPECT_FALSE(player->IsDragging()) << "the delay ran out while the finger was off the button";
 
-    MoveTo(Cell(1.2f, 1));
+    MoveTo(Cell(0.2f, 1));
     Frames(1, 0.1f);
     EXPECT_TRUE(player->IsDragging());
     EXPECT_FALSE(button.boxCollider->Enabled());
-    Release(Cell(1.2f, 1));
+    Release(Cell(0.2f, 1));
     Frames(1, 0.1f);
 }
 
 TEST_F(PlayerInput, AFingerStrayingBeyondTheSlackOrOntoAnotherButtonCancels)
 {
     player->radius = 0.05f;
-    OnTile(1, 1, 1);
-    OnTile(1, 2, 1);
+    OnTile(1, 0, 1);
+    OnTile(1, -1, 1);
 
-    Press(Cell(1.3f, 1));
+    Press(Cell(0.3f, 1));
     Frames(1, 0.1f);
-    MoveTo(Cell(1.58f, 1)); // 0.28 from the start
+    MoveTo(Cell(0.58f, 1)); // 0.28 from the start
     Frames(1, 0.1f);
     EXPECT_FALSE(player->IsDragWaiting());
-    MoveTo(Cell(1.3f, 1));
+    MoveTo(Cell(0.3f, 1));
     Frames(5, 0.1f);
     EXPECT_FALSE(player->IsDragging()) << "a cancelled wait does not come back";
-    Release(Cell(1.3f, 1));
+    Release(Cell(0.3f, 1));
     Frames(1, 0.1f);
 
-    Press(Cell(1, 1));
+    Press(Cell(0, 1));
     Frames(1, 0.05f);
-    MoveTo(Cell(2, 1));
+    MoveTo(Cell(-1, 1));
     Frames(1, 0.05f);
     EXPECT_FALSE(player->IsDragWaiting()) << "another draggable cancels at once";
     Frames(10, 0.1f);
     EXPECT_FALSE(player->IsDragging());
-    Release(Cell(2, 1));
+    Release(Cell(-1, 1));
     Frames(1, 0.1f);
 }
 
@@ -346,8 +347,8 @@ TEST_F(PlayerInput, ADisabledControllerIgnoresGestures)
 
 TEST_F(PlayerInput, TheBoardPointIsWhereTheCameraRayMeetsThePlane)
 {
-    ExpectNear(player->GetWorldPositionOnPlane(ScreenOf({3, 0, 2})), {3, 0, 2}, 1e-3f);
-    ExpectNear(player->GetWorldPositionOnPlane(ScreenOf({-0.5f, 0, -2.5f})), {-0.5f, 0, -2.5f}, 1e-3f);
+    ExpectNear(player->GetWorldPositionOnPlane(ScreenOf({1, 0, 2})), {1, 0, 2}, 1e-3f);
+    ExpectNear(player->GetWorldPositionOnPlane(ScreenOf({-2.5f, 0, -2.5f})), {-2.5f, 0, -2.5f}, 1e-3f);
 
     // Looking straight along the horizon: the ray runs parallel and its origin comes back.
     camera->GetTransform().SetPosition({0, 2, 0});

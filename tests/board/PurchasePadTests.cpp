@@ -132,7 +132,7 @@ TEST_F(PurchasePad, AMergeResultKeepsItsAreaAndAnAreaEmptiedByADragIsFreeAgain)
     Pad().Click();
     Pad().Click();
     GameButton& merged = *Area(0).CurrentGameButton();
-    PutOnTile(merged, 2, 1);
+    PutOnTile(merged, 0, 1);
     EXPECT_EQ(Held(), (Kinds{"-", "0", "0", "0"}));
     Pad().Click();
     EXPECT_EQ(Held(), (Kinds{"0", "0", "0", "0"}));
