@@ -1,5 +1,6 @@
 #include "board/PlayerController.h"
 
+#include "battle/waves/WaveManager.h"
 #include "board/ButtonsManager.h"
 #include "core/GameManager.h"
 #include "engine/assets/TypeRegistry.h"
@@ -18,11 +19,6 @@
 
 #include <cmath>
 #include <fmt/format.h>
-
-#if __has_include("battle/waves/WaveManager.h")
-#include "battle/waves/WaveManager.h"
-#define KESTRUNE_BOARD_HAS_WAVES 1
-#endif
 
 namespace Kestrune::Player
 {
@@ -124,15 +120,13 @@ void PlayerController::OnEnable()
     _fingerUp =
         Engine::ScopedSubscription(gestures.OnFingerUp, [this](const Engine::Finger& f) { OnFingerUp(f); });
     _swipe = Engine::ScopedSubscription(gestures.OnSwipe, [this](const Engine::Finger& f) { OnSwipe(f); });
-#ifdef KESTRUNE_BOARD_HAS_WAVES
     if (World::WaveManager* waves = World::WaveManager::Instance())
     {
         _waveStarted =
-            Engine::ScopedSubscription(waves->OnWaveStarted, [this](auto&&...) { OnWaveStarted(); });
+            Engine::ScopedSubscription(waves->OnWaveStarted, [this](World::Wave&) { OnWaveStarted(); });
         _waveCompleted =
-            Engine::ScopedSubscription(waves->OnWaveCompleted, [this](auto&&...) { OnWaveCompleted(); });
+            Engine::ScopedSubscription(waves->OnWaveCompleted, [this](World::Wave&) { OnWaveCompleted(); });
     }
-#endif
 }
 
 void PlayerController::OnDisable()

@@ -1,3 +1,5 @@
+#include "battle/waves/Wave.h"
+#include "battle/waves/WaveManager.h"
 #include "board/PlayerController.h"
 #include "core/GameManager.h"
 #include "engine/camera/Camera.h"
@@ -318,13 +320,25 @@ TEST_F(PlayerInput, VerticalFlicksBeyondAHundredPixelsSwitchTheTopCamera)
     }
 }
 
-TEST_F(PlayerInput, WavesSwitchTheTopCamera)
+TEST_F(BoardFixture, TheWaveManagersEventsSwitchTheTopCamera)
 {
-    ASSERT_FALSE(TopCameraOn());
-    player->OnWaveStarted();
-    EXPECT_TRUE(TopCameraOn());
-    player->OnWaveCompleted();
-    EXPECT_FALSE(TopCameraOn());
+    // The wave manager comes first in a battle scene (its execution order), so it is there when the
+    // player input subscribes.
+    auto& waves = scene.CreateObject("Waves").AddComponent<Kestrune::World::WaveManager>();
+    auto& wave = scene.CreateObject("Wave").AddComponent<Kestrune::World::Wave>();
+    LoadBoard();
+    auto* player = board->Find("Player")->GetComponent<PlayerController>();
+    Engine::SceneObject& top = player->topCamera->Owner();
+    ASSERT_FALSE(top.ActiveSelf());
+
+    waves.OnWaveStarted.Invoke(wave);
+    EXPECT_TRUE(top.ActiveSelf());
+    waves.OnWaveCompleted.Invoke(wave);
+    EXPECT_FALSE(top.ActiveSelf());
+
+    player->SetEnabled(false);
+    waves.OnWaveStarted.Invoke(wave);
+    EXPECT_FALSE(top.ActiveSelf()) << "a disabled controller has left the events";
 }
 
 TEST_F(PlayerInput, ADisabledControllerIgnoresGestures)
