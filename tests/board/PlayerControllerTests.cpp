@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "modules/wallets/Wallet.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace BoardTesting;
 using Engine::Vector2;
@@ -379,4 +380,46 @@ TEST_F(PlayerInput, TheBoardPointIsWhereTheCameraRayMeetsThePlane)
 TEST_F(PlayerInput, WithoutAnEventSystemThePointerIsOverNoInterface)
 {
     EXPECT_FALSE(PlayerController::IsPointerOverUI());
+}
+
+TEST_F(PlayerInput, WarmDragFramesAndWarmTapsAllocateNothing)
+{
+    game->SetCurrentState(GameState::InGame);
+    manager->SetCannonPass(nullptr);
+    // A chain of three in the middle column and a button to drag beside it.
+    std::vector<GameButton*> chain;
+    for (int z = 0; z < 3; ++z)
+        chain.push_back(&OnTile(0, 0, z));
+    OnTile(1, -1, 0);
+
+    const auto dragFrames = [this](int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            MoveTo(Cell(-1 + 0.01f * static_cast<float>(i % 20), 2));
+            Frames(1);
+        }
+    };
+    const auto taps = [this](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Tap(Cell(0, 0));
+            Frames(15); // the presses end
+        }
+    };
+    Press(Cell(-1, 0));
+    Frames(15);
+    ASSERT_TRUE(player->IsDragging());
+    dragFrames(40);
+    const std::size_t beforeDrag = Testing::AllocationCount();
+    dragFrames(120);
+    EXPECT_EQ(Testing::AllocationCount() - beforeDrag, 0u) << "frames of a drag in progress";
+    Release(Cell(-1, 2));
+    Frames(1);
+
+    taps(3);
+    const std::size_t beforeTaps = Testing::AllocationCount();
+    taps(10);
+    EXPECT_EQ(Testing::AllocationCount() - beforeTaps, 0u) << "taps that click a group of three";
 }
