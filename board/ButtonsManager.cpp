@@ -2,8 +2,10 @@
 
 #include "board/GameButton.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Runtime.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 
@@ -17,6 +19,33 @@ namespace
 const auto registration = Engine::ComponentType<ButtonsManager>("ButtonsManager")
                               .Field("buttonsInOrderPrefab", &ButtonsManager::buttonsInOrderPrefab)
                               .Field("clickFeedbacks", &ButtonsManager::clickFeedbacks);
+
+// Brings the physics shapes up to date once and holds off the per-query update while it lives: a walk
+// that only casts rays moves nothing, and syncing every collider before each of its rays made a long
+// chain cost the square of its length.
+class SyncOnce
+{
+public:
+    SyncOnce()
+    {
+        _world = Engine::Runtime::HasCurrent() ? Engine::Runtime::Current().TryService<Engine::PhysicsWorld>()
+                                               : nullptr;
+        if (!_world || !_world->autoSyncTransforms) return;
+        _world->SyncTransforms();
+        _world->autoSyncTransforms = false;
+        _restore = true;
+    }
+    ~SyncOnce()
+    {
+        if (_restore) _world->autoSyncTransforms = true;
+    }
+    SyncOnce(const SyncOnce&) = delete;
+    SyncOnce& operator=(const SyncOnce&) = delete;
+
+private:
+    Engine::PhysicsWorld* _world = nullptr;
+    bool _restore = false;
+};
 
 const GameButton* ButtonOf(const Engine::Template& entry)
 {
@@ -79,6 +108,7 @@ void ButtonsManager::AddClickedButton(GameButton& gameButton)
     // Depth first with a stack of its own, so a long chain cannot exhaust the call stack. A button is
     // checked when it is taken off the stack, as a recursive walk would check it on arrival, which keeps
     // the recursive walk's order: neighbours go on in reverse so the first one comes off first.
+    const SyncOnce sync;
     _walk.clear();
     _walk.push_back(&gameButton);
     while (!_walk.empty())
@@ -119,7 +149,7 @@ void ButtonsManager::CompleteClick()
 {
     _group.clear();
     for (const Engine::Ref<GameButton>& button : _clickedButtons)
-        if (button) _group.push_back(button.Get());
+        if (button && !button->IsDestroyRequested()) _group.push_back(button.Get());
     if (_cannonPass) _cannonPass->ChargeCannons(_group);
     _isAnimating = false;
     _clickedButtons.clear();

@@ -27,7 +27,7 @@ class GameButton;
 // Choices: a merge needs the next template to exist and carry a GameButton, so a gap or a broken entry
 // in the merge order refuses the drop instead of losing a button; entries are checked at creation
 // (a warning each for an unset template, one without a GameButton, or a buttonIndex other than its
-// position). Indices out of range, negative ones included, have no next template.
+// position). A button destroyed while its step is pending is left out of the group it hands on.
 class ButtonsManager : public Engine::Component
 {
 public:
@@ -50,8 +50,8 @@ public:
 
     // Same index, and a next kind exists in the merge order.
     bool CanMergeButtons(const GameButton& gameButton1, const GameButton& gameButton2) const;
-    // The template of the kind after the button's; null at the end of the merge order. The pointer is
-    // valid while buttonsInOrderPrefab is unchanged.
+    // The template at position ButtonIndex + 1 of the merge order; null when there is no such position
+    // (or its entry is unusable). The pointer is valid while buttonsInOrderPrefab is unchanged.
     const Engine::Template* GetNextGameButtonPrefab(const GameButton& gameButton) const;
     // The template at position 0 (what the purchase pad sells); null when there is no usable one.
     const Engine::Template* GetButtonToBuy() const;

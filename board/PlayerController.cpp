@@ -1,5 +1,6 @@
 #include "board/PlayerController.h"
 
+#include "battle/waves/WaveManager.h"
 #include "board/ButtonsManager.h"
 #include "core/GameManager.h"
 #include "engine/assets/TypeRegistry.h"
@@ -18,11 +19,6 @@
 
 #include <cmath>
 #include <fmt/format.h>
-
-#if __has_include("battle/WaveManager.h")
-#include "battle/WaveManager.h"
-#define KESTRUNE_BOARD_HAS_WAVES 1
-#endif
 
 namespace Kestrune::Player
 {
@@ -124,15 +120,13 @@ void PlayerController::OnEnable()
     _fingerUp =
         Engine::ScopedSubscription(gestures.OnFingerUp, [this](const Engine::Finger& f) { OnFingerUp(f); });
     _swipe = Engine::ScopedSubscription(gestures.OnSwipe, [this](const Engine::Finger& f) { OnSwipe(f); });
-#ifdef KESTRUNE_BOARD_HAS_WAVES
     if (World::WaveManager* waves = World::WaveManager::Instance())
     {
         _waveStarted =
-            Engine::ScopedSubscription(waves->OnWaveStarted, [this](auto&&...) { OnWaveStarted(); });
+            Engine::ScopedSubscription(waves->OnWaveStarted, [this](World::Wave&) { OnWaveStarted(); });
         _waveCompleted =
-            Engine::ScopedSubscription(waves->OnWaveCompleted, [this](auto&&...) { OnWaveCompleted(); });
+            Engine::ScopedSubscription(waves->OnWaveCompleted, [this](World::Wave&) { OnWaveCompleted(); });
     }
-#endif
 }
 
 void PlayerController::OnDisable()
@@ -155,7 +149,7 @@ void PlayerController::OnTap(const Engine::Finger& finger)
 
 void PlayerController::OnFingerDown(const Engine::Finger& finger)
 {
-    (void)finger;
+    if (finger.id == _dropFinger) _dropFinger = -1;
     const Engine::Vector3 w = GetWorldPositionOnPlane(PointerPosition());
     _startMousePos = w;
     _isMouseDown = true;
@@ -200,10 +194,10 @@ void PlayerController::OnFrame()
 
 void PlayerController::OnFingerUp(const Engine::Finger& finger)
 {
-    (void)finger;
     _isMouseDown = false;
     if (Core::IDraggable* dragged = _draggable.Get())
     {
+        _dropFinger = finger.id;
         _draggableDelayed.Reset();
         Core::IPlaceable* slot = nullptr;
         if (TryGetPlaceableUnderMouse(slot))
@@ -224,6 +218,11 @@ void PlayerController::OnFingerUp(const Engine::Finger& finger)
 
 void PlayerController::OnSwipe(const Engine::Finger& finger)
 {
+    if (finger.id == _dropFinger)
+    {
+        _dropFinger = -1;
+        return;
+    }
     const float dy = finger.screenPosition.y - finger.startScreenPosition.y;
     if (std::fabs(dy) <= FlickPixels) return;
     SetTopCameraActive(dy < 0.0f);

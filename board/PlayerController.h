@@ -40,7 +40,9 @@ namespace Kestrune::Player
 // Objects under the pointer are found by sphere casts from the main camera through the pointer.
 //
 // Choices: the top camera blends in and out as the camera director does for its virtual camera (its
-// blendSeconds); taps and swipes keep the gesture library's thresholds.
+// blendSeconds); taps and swipes keep the gesture library's thresholds. The release that drops a
+// dragged button is no flick, however far it travelled: dragging a button down to the safe areas
+// leaves the view alone.
 class PlayerController : public Engine::Component
 {
 public:
@@ -112,6 +114,8 @@ private:
     Engine::Vector3 _startMousePosDelayed;
     float _dragDelayTimer = 0.0f;
     bool _isMouseDown = false;
+    // The finger whose release just dropped a drag (its swipe follows the finger-up); -1 for none.
+    int _dropFinger = -1;
 
     Engine::ScopedSubscription _tap;
     Engine::ScopedSubscription _fingerDown;

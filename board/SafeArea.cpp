@@ -25,7 +25,7 @@ void SafeArea::OnStart()
 GameButton* SafeArea::CurrentGameButton() const
 {
     GameButton* held = _currentGameButton.Get();
-    if (!held || held->IsDestroyRequested() || held->Owner().IsDestroyRequested()) return nullptr;
+    if (!held || held->IsDestroyRequested()) return nullptr;
     return held;
 }
 
