@@ -20,24 +20,22 @@ using Loomwork::Core::GameState;
 
 namespace
 {
-// The repository's battle arena (managers, three cannons, wall, shredder, HUD) with a game manager and a
-// board of three buttons of value 10, one in front of each cannon.
+// The repository's battle arena (managers, three cannons, wall, shredder, HUD) and board, with a game
+// manager and three of the board's first buttons (value 5) on the last row, one touching each cannon.
 class BattleScenarioTest : public BattleTesting::BattleTest
 {
 protected:
     BattleScenarioTest()
     {
         runtime.Service<Engine::EventSystem>();
-        Serve("test/Button.json", R"({"root": {"name": "Button", "layer": 6, "components": [
-            {"type": "BoxCollider", "fields": {"center": [0, 0.25, 0], "size": [0.9, 0.5, 0.9]}},
-            {"type": "GameButton", "fields": {"buttonValue": 10, "buttonLayer": 64, "boxCollider": "Button"}}]}})");
         Make("Game", [&](Engine::SceneObject& o) { game = &o.AddComponent<GameManager>(); });
         LoadTemplate("templates/battle/BattleArena.json").Clone();
-        const Engine::Template button = LoadTemplate("test/Button.json");
+        const Engine::Template button = LoadTemplate("templates/board/Button0.json");
         for (float x : {-1.0f, 0.0f, 1.0f})
-            buttons.push_back(button.Clone({x, 0, -1}, Engine::Quaternion::Identity())
+            buttons.push_back(button.Clone({x, 0, 3}, Engine::Quaternion::Identity())
                                   ->GetComponent<Kestrune::Core::GameButton>());
-        Make("Board", [](Engine::SceneObject& o) { o.AddComponent<Kestrune::Core::ButtonsManager>(); });
+        // The board's buttons manager gathers the cannons present at its creation.
+        LoadTemplate("templates/board/Board.json").Clone();
         Step();
         money = EnemyManager::Instance()->moneyWallet;
     }
