@@ -1,11 +1,14 @@
 #include "app/ScenarioRunner.h"
 
 #include "engine/app/Application.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Dump.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 #include <cstdio>
@@ -76,6 +79,11 @@ std::string ScenarioRunner::ResolveTarget(const nlohmann::json& target, Engine::
     Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(path);
     if (!object) return "no object at \"" + path + "\"";
     if (!object->ActiveInHierarchy()) return "the object \"" + path + "\" is inactive";
+    if (const Engine::RectTransform* rect = object->GetComponent<Engine::RectTransform>())
+    {
+        out = rect->ScreenRect().Center();
+        return "";
+    }
     Engine::Camera* camera = Engine::Camera::Main();
     if (!camera) return "no main camera to find \"" + path + "\" on the screen";
     const Engine::Vector3 screen = camera->WorldToScreenPoint(object->GetTransform().Position());
@@ -142,12 +150,32 @@ std::string ScenarioRunner::Pointer(const ScenarioStep& step)
     return "";
 }
 
+std::string ScenarioRunner::Dump(const std::string& what)
+{
+    nlohmann::json dump;
+    if (what.rfind("asset:", 0) == 0)
+    {
+        const std::string path = what.substr(6);
+        const Engine::Asset* asset = _host.Runtime().Service<Engine::AssetDatabase>().LoadAsset(path);
+        if (!asset) return "no data asset at \"" + path + "\"";
+        dump = Engine::DumpAsset(*asset);
+    }
+    else
+    {
+        const Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(what);
+        if (!object) return "no object at \"" + what + "\"";
+        dump = Engine::DumpObject(*object);
+    }
+    const std::string line = "DUMP " + dump.dump();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    return "";
+}
+
 bool ScenarioRunner::UntilLog(const std::string& text, double maxSeconds)
 {
     const double frame = _host.Options().frameSeconds;
     const long long limit = static_cast<long long>(std::ceil(maxSeconds / frame - 1e-9));
-    for (const std::string& line : _host.TakeNewLines())
-        if (line.find(text) != std::string::npos) return true;
     for (long long i = 0; i < limit; ++i)
     {
         _host.StepFrame();
@@ -161,12 +189,15 @@ std::string ScenarioRunner::RunStep(const ScenarioStep& step, int& exitCode)
 {
     exitCode = 2;
     const nlohmann::json& a = step.args;
+    _host.TakeNewLines(); // `until_log` looks only at lines written during its own frames
     if (step.kind == "frames")
         Frames(a["frames"].get<long long>());
     else if (step.kind == "seconds")
         Seconds(a["seconds"].get<double>());
     else if (step.kind == "key")
         return Key(a);
+    else if (step.kind == "dump")
+        return Dump(a["dump"].get<std::string>());
     else if (step.kind == "tap" || step.kind == "hold" || step.kind == "drag" || step.kind == "swipe" ||
              step.kind == "pointer" || step.kind == "click")
         return Pointer(step);

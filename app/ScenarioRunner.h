@@ -28,6 +28,7 @@ private:
     // position through the main camera). Returns "" or the reason it cannot be resolved.
     std::string ResolveTarget(const nlohmann::json& target, Engine::Vector2& out);
     std::string Pointer(const ScenarioStep& step);
+    std::string Dump(const std::string& what);
 
     GameHost& _host;
     bool _quit = false;

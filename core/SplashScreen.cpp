@@ -35,7 +35,8 @@ constexpr float LoadedProgress = 0.9f;
 
 float Fraction(float engineProgress)
 {
-    return std::clamp(engineProgress / LoadedProgress, 0.0f, 1.0f);
+    if (!(engineProgress > 0.0f)) return 0.0f; // NaN too
+    return std::min(engineProgress / LoadedProgress, 1.0f);
 }
 } // namespace
 

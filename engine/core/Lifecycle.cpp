@@ -28,6 +28,18 @@ void Lifecycle::CollectChanged(SceneObject& object, bool parentActive, std::vect
         CollectChanged(*child, now, activated, deactivated);
 }
 
+Lifecycle::Scratch& Lifecycle::TakeScratch()
+{
+    // One set of buffers per nesting depth: activation inside an activation call gets its own, and
+    // warm buffers make a SetActive allocate nothing.
+    if (_scratchDepth == _scratch.size()) _scratch.push_back(std::make_unique<Scratch>());
+    Scratch& s = *_scratch[_scratchDepth++];
+    s.activated.clear();
+    s.deactivated.clear();
+    s.batch.clear();
+    return s;
+}
+
 void Lifecycle::Refresh(SceneObject& root)
 {
     const SceneObject* parent = root._parent;
@@ -39,26 +51,28 @@ void Lifecycle::Refresh(SceneObject& root)
         const Scene* scene = root.GetScene();
         parentActive = scene && scene->IsLive();
     }
-    std::vector<SceneObject*> activated, deactivated;
-    CollectChanged(root, parentActive, activated, deactivated);
-
-    RunBatch(activated, deactivated);
+    Scratch& s = TakeScratch();
+    CollectChanged(root, parentActive, s.activated, s.deactivated);
+    RunBatch(s);
+    s.batch.clear(); // drop the refs now, not at the next use
+    --_scratchDepth;
 }
 
 void Lifecycle::RefreshScene(Scene& scene)
 {
     // One batch for the whole scene, so execution order holds across its roots.
-    std::vector<SceneObject*> activated, deactivated;
+    Scratch& s = TakeScratch();
     for (const auto& root : scene._roots)
-        CollectChanged(*root, scene.IsLive(), activated, deactivated);
-    RunBatch(activated, deactivated);
+        CollectChanged(*root, scene.IsLive(), s.activated, s.deactivated);
+    RunBatch(s);
+    s.batch.clear();
+    --_scratchDepth;
 }
 
-void Lifecycle::RunBatch(const std::vector<SceneObject*>& activated,
-                         const std::vector<SceneObject*>& deactivated)
+void Lifecycle::RunBatch(Scratch& s)
 {
     // Leaving the hierarchy: disable (hierarchy order) and end the routines.
-    for (SceneObject* o : deactivated)
+    for (SceneObject* o : s.deactivated)
     {
         for (const auto& c : o->_components)
         {
@@ -66,17 +80,19 @@ void Lifecycle::RunBatch(const std::vector<SceneObject*>& activated,
             _runtime.Routines().StopAll(*c);
         }
     }
-    if (activated.empty()) return;
+    if (s.activated.empty()) return;
 
-    std::vector<Ref<Component>> batch;
-    for (SceneObject* o : activated)
+    std::uint32_t position = 0;
+    for (SceneObject* o : s.activated)
         for (const auto& c : o->_components)
-            batch.emplace_back(c.get());
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Ref<Component>& a, const Ref<Component>& b)
-                     { return a->ExecutionOrder() < b->ExecutionOrder(); });
-    for (const Ref<Component>& ref : batch)
+            s.batch.push_back({c->ExecutionOrder(), position++, Ref<Component>(c.get())});
+    // Execution order first, hierarchy order within it (the position makes the sort stable).
+    std::sort(s.batch.begin(), s.batch.end(),
+              [](const BatchEntry& a, const BatchEntry& b)
+              { return a.order != b.order ? a.order < b.order : a.position < b.position; });
+    for (const BatchEntry& entry : s.batch)
     {
+        const Ref<Component>& ref = entry.component;
         Component* c = ref.Get();
         if (!c || c->_destroyRequested || !c->_owner->_activeInHierarchy) continue;
         if (!c->_created)
@@ -123,6 +139,8 @@ void Lifecycle::Enable(Component& c)
 {
     c._enabledNow = true;
     c._inPending = true;
+    // A pending entry's slot is stored as -2 - its index, so Disable finds it without a scan.
+    c._frameSlot = -2 - static_cast<std::int32_t>(_pending.size());
     _pending.push_back({c.ExecutionOrder(), c._sequence, &c});
     if (!c._started) _toStart.emplace_back(&c);
     c.OnEnable();
@@ -137,32 +155,40 @@ void Lifecycle::Disable(Component& c)
         c._frameSlot = -1;
         _dirty = true;
     }
-    if (c._inPending)
+    else if (c._inPending && c._frameSlot <= -2)
     {
-        for (Entry& e : _pending)
-            if (e.component == &c) e.component = nullptr;
-        c._inPending = false;
+        _pending[static_cast<std::size_t>(-2 - c._frameSlot)].component = nullptr;
+        c._frameSlot = -1;
     }
+    c._inPending = false;
     c.OnDisable();
 }
 
 void Lifecycle::MergePending()
 {
-    if (!_dirty && _pending.empty()) return;
-    std::erase_if(_frame, [](const Entry& e) { return e.component == nullptr; });
-    bool added = false;
+    // Never under the per-frame pass: it walks the list by index.
+    if (_frameDepth > 0 || (!_dirty && _pending.empty())) return;
+    const auto before = [](const Entry& a, const Entry& b)
+    { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; };
+    std::erase_if(_pending, [](const Entry& e) { return e.component == nullptr; });
     for (const Entry& e : _pending)
+        e.component->_inPending = false;
+    // The list stays sorted: sort only the newcomers, then merge them in one pass into the spare
+    // buffer (no allocation once warm), dropping removed entries on the way.
+    std::sort(_pending.begin(), _pending.end(), before);
+    _merged.clear();
+    std::size_t p = 0;
+    for (const Entry& e : _frame)
     {
         if (!e.component) continue;
-        e.component->_inPending = false;
-        _frame.push_back(e);
-        added = true;
+        while (p < _pending.size() && before(_pending[p], e))
+            _merged.push_back(_pending[p++]);
+        _merged.push_back(e);
     }
+    while (p < _pending.size())
+        _merged.push_back(_pending[p++]);
     _pending.clear();
-    if (added)
-        std::sort(_frame.begin(), _frame.end(),
-                  [](const Entry& a, const Entry& b)
-                  { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; });
+    _frame.swap(_merged);
     for (std::size_t i = 0; i < _frame.size(); ++i)
         _frame[i].component->_frameSlot = static_cast<std::int32_t>(i);
     _dirty = false;
@@ -174,18 +200,19 @@ void Lifecycle::RunStarts()
     // start that enables a new component every time.
     for (int round = 0; round < 64 && !_toStart.empty(); ++round)
     {
-        std::vector<Ref<Component>> batch;
+        std::vector<Ref<Component>>& batch = _startBatch;
         batch.swap(_toStart);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](const Ref<Component>& a, const Ref<Component>& b)
-                         {
-                             Component* x = a.Get();
-                             Component* y = b.Get();
-                             if (!x || !y) return x != nullptr && y == nullptr;
-                             return x->ExecutionOrder() != y->ExecutionOrder()
-                                        ? x->ExecutionOrder() < y->ExecutionOrder()
-                                        : x->_sequence < y->_sequence;
-                         });
+        // Sequences are unique, so a plain sort is deterministic (and allocates nothing).
+        std::sort(batch.begin(), batch.end(),
+                  [](const Ref<Component>& a, const Ref<Component>& b)
+                  {
+                      Component* x = a.Get();
+                      Component* y = b.Get();
+                      if (!x || !y) return x != nullptr && y == nullptr;
+                      return x->ExecutionOrder() != y->ExecutionOrder()
+                                 ? x->ExecutionOrder() < y->ExecutionOrder()
+                                 : x->_sequence < y->_sequence;
+                  });
         for (const Ref<Component>& ref : batch)
         {
             Component* c = ref.Get();
@@ -193,6 +220,7 @@ void Lifecycle::RunStarts()
             c->_started = true;
             c->OnStart();
         }
+        batch.clear();
     }
 }
 
@@ -237,7 +265,11 @@ void Lifecycle::SendQuit()
 
 void Lifecycle::SendTriggerEntered(SceneObject& object, Collider& other)
 {
-    std::vector<Ref<Component>> targets;
+    // Receivers may destroy or add components: call through refs taken before the first call.
+    // Nested sends (a receiver moving a trigger) get their own buffer.
+    if (_triggerDepth == _triggerScratch.size()) _triggerScratch.emplace_back();
+    std::vector<Ref<Component>>& targets = _triggerScratch[_triggerDepth++];
+    targets.clear();
     for (const auto& c : object._components)
         targets.emplace_back(c.get());
     for (const Ref<Component>& ref : targets)
@@ -245,6 +277,8 @@ void Lifecycle::SendTriggerEntered(SceneObject& object, Collider& other)
         Component* c = ref.Get();
         if (c && c->_enabledNow && !c->_destroyRequested) c->OnTriggerEntered(other);
     }
+    targets.clear();
+    --_triggerDepth;
 }
 
 void Lifecycle::RequestDestroy(SceneObject& object)

@@ -3,6 +3,8 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace Engine
@@ -59,7 +61,20 @@ private:
     void Disable(Component& c);
     void MergePending();
     static void MarkDestroyed(SceneObject& object);
-    void RunBatch(const std::vector<SceneObject*>& activated, const std::vector<SceneObject*>& deactivated);
+    struct BatchEntry
+    {
+        int order;
+        std::uint32_t position;
+        Ref<Component> component;
+    };
+    struct Scratch
+    {
+        std::vector<SceneObject*> activated;
+        std::vector<SceneObject*> deactivated;
+        std::vector<BatchEntry> batch;
+    };
+    Scratch& TakeScratch();
+    void RunBatch(Scratch& scratch);
     void CollectChanged(SceneObject& object, bool parentActive, std::vector<SceneObject*>& activated,
                         std::vector<SceneObject*>& deactivated);
     template <class F> void ForEachEnabled(F&& f);
@@ -67,11 +82,17 @@ private:
     Runtime& _runtime;
     std::vector<Entry> _frame;
     std::vector<Entry> _pending;
+    std::vector<Entry> _merged; // spare buffer of MergePending, kept for its capacity
     std::vector<Ref<Component>> _toStart;
+    std::vector<Ref<Component>> _startBatch; // the round being started; kept for its capacity
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     std::uint64_t _sequence = 0;
     int _frameDepth = 0;
+    std::vector<std::unique_ptr<Scratch>> _scratch;
+    std::size_t _scratchDepth = 0;
+    std::deque<std::vector<Ref<Component>>> _triggerScratch; // a deque: nested sends keep theirs in place
+    std::size_t _triggerDepth = 0;
     bool _dirty = false;
 };
 } // namespace Engine

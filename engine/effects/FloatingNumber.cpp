@@ -2,11 +2,13 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/PooledObject.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/WorldText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,25 @@ static const auto registration = ComponentType<FloatingNumber>("FloatingNumber")
                                      .Field("fadeStart", &FloatingNumber::fadeStart)
                                      .Field("unscaledTime", &FloatingNumber::unscaledTime);
 
+void FloatingNumber::OnCreate()
+{
+    FindLabel();
+}
+
+void FloatingNumber::FindLabel()
+{
+    _labelSearched = true;
+    WorldText* label = Owner().GetComponentInChildren<WorldText>(true);
+    _label = label;
+    if (!label)
+    {
+        Log::Warning("FloatingNumber on '" + Owner().Name() + "': it has no WorldText to show the number in");
+        return;
+    }
+    // Room for the longest text at once, so showing a number never grows the label's string.
+    label->text.reserve(MaximumTextLength);
+}
+
 void FloatingNumber::Show(float value, const Vector3& position)
 {
     Show(value, position, prefix, suffix, color);
@@ -33,7 +54,11 @@ void FloatingNumber::Show(float value, const Vector3& position, std::string_view
                           std::string_view textAfter, const Color& startColor)
 {
     _value = value;
-    _start = position;
+    // The path is worked out once, in the parent's frame, so each frame only sets a local position.
+    const Transform* parent = Owner().GetTransform().Parent();
+    const Vector3 top = position + Vector3{0.0f, riseDistance, 0.0f};
+    _localStart = parent ? parent->InverseTransformPoint(position) : position;
+    _localRise = (parent ? parent->InverseTransformPoint(top) : top) - _localStart;
     _startColor = startColor;
     _elapsed = 0.0f;
     _showing = true;
@@ -51,6 +76,8 @@ void FloatingNumber::Show(float value, const Vector3& position, std::string_view
         fmt::format_to_n(_text, MaximumTextLength, "{}{:.{}f}{}", textBefore, shown, digits, textAfter);
     _length = std::min<std::size_t>(written.size, MaximumTextLength);
     _text[_length] = '\0';
+    if (!_labelSearched) FindLabel();
+    if (WorldText* label = _label.Get()) label->text.assign(_text, _length);
     Place();
 }
 
@@ -76,8 +103,9 @@ Color FloatingNumber::CurrentColor() const
 
 void FloatingNumber::Place()
 {
-    const float rise = riseDistance * Easing::Evaluate(Ease::OutQuad, Progress());
-    Owner().GetTransform().SetPosition(_start + Vector3{0.0f, rise, 0.0f});
+    if (WorldText* label = _label.Get()) label->color = CurrentColor();
+    Owner().GetTransform().SetLocalPosition(_localStart +
+                                            _localRise * Easing::Evaluate(Ease::OutQuad, Progress()));
 }
 
 void FloatingNumber::OnFrame()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -10,10 +11,15 @@
 
 namespace Engine
 {
+class WorldText;
+
 // A number that rises from a world position and fades out, then hands its object back to its pool
 // (or deactivates it when it came from no pool). It sits on the root of a floating-number template
-// and is spawned through FloatingNumbers. It keeps the text it shows itself (prefix, number, suffix),
-// read by the front end through Text() and CurrentColor().
+// and is spawned through FloatingNumbers. It writes its text (prefix, number, suffix) and its faded
+// colour into the first WorldText of its object or children, found when it is created; without one
+// the number is invisible (a warning) but Text() and CurrentColor() still tell what it would show.
+// The path is fixed at the spawn in the parent's frame: a parent that moves meanwhile carries the
+// number along.
 class FloatingNumber : public Component
 {
 public:
@@ -52,16 +58,21 @@ public:
     bool IsShowing() const { return _showing; }
 
 protected:
+    void OnCreate() override;
     void OnFrame() override;
 
 private:
     void Place();
     void Finish();
+    void FindLabel();
 
+    Ref<WorldText> _label;
+    bool _labelSearched = false;
     char _text[MaximumTextLength + 1] = {};
     std::size_t _length = 0;
     float _value = 0.0f;
-    Vector3 _start;
+    Vector3 _localStart;
+    Vector3 _localRise;
     Color _startColor;
     float _elapsed = 0.0f;
     bool _showing = false;

@@ -66,6 +66,7 @@ bool AabbTree::Move(std::int32_t proxy, const Aabb& box, const Vector3& displace
 
 void AabbTree::SetLayers(std::int32_t proxy, LayerMask layers)
 {
+    _flat = false;
     _nodes[proxy].layers = layers;
     for (std::int32_t n = _nodes[proxy].parent; n != Null; n = _nodes[n].parent)
         Refit(n);
@@ -83,6 +84,7 @@ void AabbTree::Refit(std::int32_t node)
 
 void AabbTree::InsertLeaf(std::int32_t leaf)
 {
+    _flat = false;
     if (_root == Null)
     {
         _root = leaf;
@@ -144,6 +146,7 @@ void AabbTree::InsertLeaf(std::int32_t leaf)
 
 void AabbTree::RemoveLeaf(std::int32_t leaf)
 {
+    _flat = false;
     if (leaf == _root)
     {
         _root = Null;
@@ -227,6 +230,7 @@ std::int32_t AabbTree::Balance(std::int32_t a)
 
 void AabbTree::Rebuild()
 {
+    _flat = false;
     if (_root == Null) return;
     _buildLeaves.clear();
     for (std::size_t i = 0; i < _nodes.size(); ++i)
@@ -257,28 +261,33 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
         centres = Aabb::Union(centres, {c, c});
     }
     const Vector3 extent = centres.max - centres.min;
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    // The longest axis serves the median fallback below.
+    const int longest = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
 
     std::size_t split = begin + (end - begin) / 2;
-    // Deep down, or with every centre in one spot, a median split keeps the depth bounded.
-    if (depth < 32 && extent[axis] > 0.0f)
+    constexpr int Bins = 16;
+    auto binOf = [&](std::int32_t leaf, int axis)
     {
-        constexpr int Bins = 12;
+        const float scale = Bins / extent[axis];
+        const int b = static_cast<int>((centre(leaf)[axis] - centres.min[axis]) * scale);
+        return std::clamp(b, 0, Bins - 1);
+    };
+    // The cheapest of the Bins - 1 planes on each axis: area times count on both sides.
+    float bestCost = std::numeric_limits<float>::infinity();
+    int bestAxis = -1;
+    int bestPlane = -1;
+    // Deep down, or with every centre in one spot, the median split keeps the depth bounded.
+    for (int axis = 0; axis < 3 && depth < 32; ++axis)
+    {
+        if (!(extent[axis] > 0.0f)) continue;
         Aabb binBox[Bins];
         int binCount[Bins] = {};
-        const float scale = Bins / extent[axis];
-        auto binOf = [&](std::int32_t leaf)
-        {
-            const int b = static_cast<int>((centre(leaf)[axis] - centres.min[axis]) * scale);
-            return std::clamp(b, 0, Bins - 1);
-        };
         for (std::size_t i = begin; i < end; ++i)
         {
-            const int b = binOf(_buildLeaves[i]);
+            const int b = binOf(_buildLeaves[i], axis);
             binBox[b] = binCount[b]++ == 0 ? _nodes[_buildLeaves[i]].box
                                            : Aabb::Union(binBox[b], _nodes[_buildLeaves[i]].box);
         }
-        // Cost of each of the Bins - 1 planes: area times count on both sides.
         float rightArea[Bins];
         int rightCount[Bins];
         Aabb acc;
@@ -290,8 +299,6 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
             rightArea[b] = count > 0 ? acc.HalfArea() : 0.0f;
             rightCount[b] = count;
         }
-        float bestCost = std::numeric_limits<float>::infinity();
-        int bestPlane = -1;
         count = 0;
         for (int b = 0; b < Bins - 1; ++b)
         {
@@ -303,24 +310,27 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
             if (cost < bestCost)
             {
                 bestCost = cost;
+                bestAxis = axis;
                 bestPlane = b;
             }
         }
-        if (bestPlane >= 0)
-        {
-            const auto middle = std::partition(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
-                                               _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
-                                               [&](std::int32_t leaf) { return binOf(leaf) <= bestPlane; });
-            split = static_cast<std::size_t>(middle - _buildLeaves.begin());
-        }
     }
-    if (split == begin || split == end || depth >= 32)
+    if (bestAxis >= 0)
+    {
+        const auto middle =
+            std::partition(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
+                           _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
+                           [&](std::int32_t leaf) { return binOf(leaf, bestAxis) <= bestPlane; });
+        split = static_cast<std::size_t>(middle - _buildLeaves.begin());
+    }
+    if (split == begin || split == end)
     {
         split = begin + (end - begin) / 2;
         std::nth_element(_buildLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
                          _buildLeaves.begin() + static_cast<std::ptrdiff_t>(split),
                          _buildLeaves.begin() + static_cast<std::ptrdiff_t>(end),
-                         [&](std::int32_t a, std::int32_t b) { return centre(a)[axis] < centre(b)[axis]; });
+                         [&](std::int32_t a, std::int32_t b)
+                         { return centre(a)[longest] < centre(b)[longest]; });
     }
     const std::int32_t left = BuildRange(begin, split, depth + 1);
     const std::int32_t right = BuildRange(split, end, depth + 1);
@@ -332,6 +342,88 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
     _nodes[right].parent = node;
     Refit(node);
     return node;
+}
+
+void AabbTree::Flatten()
+{
+    _wide.clear();
+    _flat = false;
+    if (_root == Null) return;
+    if (_nodes[_root].IsLeaf())
+    {
+        // A lone leaf still needs a wide root to hang from.
+        WideNode w{};
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            w.child[lane] = WideEmpty;
+            w.layers[lane] = 0;
+        }
+        const Node& leaf = _nodes[_root];
+        w.bounds[0][0] = leaf.box.min.x;
+        w.bounds[1][0] = leaf.box.min.y;
+        w.bounds[2][0] = leaf.box.min.z;
+        w.bounds[3][0] = leaf.box.max.x;
+        w.bounds[4][0] = leaf.box.max.y;
+        w.bounds[5][0] = leaf.box.max.z;
+        w.child[0] = -2 - static_cast<std::int32_t>(leaf.item);
+        w.layers[0] = leaf.layers;
+        _wide.push_back(w);
+    }
+    else
+    {
+        FlattenNode(_root);
+    }
+    _flat = true;
+}
+
+// Writes the wide node for binary inner node `node` (its children, or their children when they are inner
+// nodes, the largest first) and returns its index.
+std::int32_t AabbTree::FlattenNode(std::int32_t node)
+{
+    std::int32_t slots[4] = {_nodes[node].child1, _nodes[node].child2, Null, Null};
+    int count = 2;
+    while (count < 4)
+    {
+        int widest = -1;
+        float area = -1.0f;
+        for (int k = 0; k < count; ++k)
+        {
+            const Node& n = _nodes[slots[k]];
+            if (!n.IsLeaf() && n.box.HalfArea() > area)
+            {
+                area = n.box.HalfArea();
+                widest = k;
+            }
+        }
+        if (widest < 0) break;
+        const Node& n = _nodes[slots[widest]];
+        slots[widest] = n.child1;
+        slots[count++] = n.child2;
+    }
+    const auto index = static_cast<std::int32_t>(_wide.size());
+    _wide.emplace_back();
+    WideNode w{};
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        w.child[lane] = WideEmpty;
+        w.layers[lane] = 0;
+        for (float(&row)[4] : w.bounds)
+            row[lane] = 0.0f;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        const Node& n = _nodes[slots[k]];
+        w.bounds[0][k] = n.box.min.x;
+        w.bounds[1][k] = n.box.min.y;
+        w.bounds[2][k] = n.box.min.z;
+        w.bounds[3][k] = n.box.max.x;
+        w.bounds[4][k] = n.box.max.y;
+        w.bounds[5][k] = n.box.max.z;
+        w.layers[k] = n.layers;
+        w.child[k] = n.IsLeaf() ? -2 - static_cast<std::int32_t>(n.item) : FlattenNode(slots[k]);
+    }
+    _wide[static_cast<std::size_t>(index)] = w;
+    return index;
 }
 
 int AabbTree::ValidateNode(std::int32_t node, bool& ok) const

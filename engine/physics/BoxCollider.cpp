@@ -9,16 +9,10 @@ namespace Engine
 {
 namespace
 {
-#if __has_include("engine/assets/LoadContext.h")
 const auto registration = ComponentType<BoxCollider>("BoxCollider")
                               .Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
                               .Field("center", static_cast<Vector3 BoxCollider::*>(&BoxCollider::center))
                               .Field("size", &BoxCollider::size);
-#else
-// Vector fields need the scene-file codecs; until they are in the tree only the flag is registered.
-const auto registration = ComponentType<BoxCollider>("BoxCollider")
-                              .Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger));
-#endif
 } // namespace
 
 Shape BoxCollider::ComputeWorldShape() const
@@ -28,5 +22,14 @@ Shape BoxCollider::ComputeWorldShape() const
     const Vector3 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
                        std::fabs(size.z * scale.z) * 0.5f};
     return Shape::MakeBox(t.TransformPoint(center), half, t.Rotation());
+}
+
+void BoxCollider::WriteShapeFields(float (&out)[5]) const
+{
+    out[0] = size.x;
+    out[1] = size.y;
+    out[2] = size.z;
+    out[3] = 0.0f;
+    out[4] = 0.0f;
 }
 } // namespace Engine

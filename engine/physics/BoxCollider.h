@@ -12,5 +12,8 @@ public:
     Vector3 size = Vector3::One();
 
     Shape ComputeWorldShape() const override;
+
+protected:
+    void WriteShapeFields(float (&out)[5]) const override;
 };
 } // namespace Engine

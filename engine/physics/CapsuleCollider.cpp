@@ -10,7 +10,6 @@ namespace Engine
 {
 namespace
 {
-#if __has_include("engine/assets/LoadContext.h")
 const auto registration =
     ComponentType<CapsuleCollider>("CapsuleCollider")
         .Field("isTrigger", static_cast<bool CapsuleCollider::*>(&CapsuleCollider::isTrigger))
@@ -18,15 +17,6 @@ const auto registration =
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
-#else
-// Vector fields need the scene-file codecs; until they are in the tree only the others are registered.
-const auto registration =
-    ComponentType<CapsuleCollider>("CapsuleCollider")
-        .Field("isTrigger", static_cast<bool CapsuleCollider::*>(&CapsuleCollider::isTrigger))
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
-#endif
 } // namespace
 
 Shape CapsuleCollider::ComputeWorldShape() const
@@ -44,5 +34,13 @@ Shape CapsuleCollider::ComputeWorldShape() const
     const Vector3 c = t.TransformPoint(center);
     const Vector3 a = t.Rotation() * localAxis;
     return Shape::MakeCapsule(c - a * half, c + a * half, r);
+}
+
+void CapsuleCollider::WriteShapeFields(float (&out)[5]) const
+{
+    out[0] = radius;
+    out[1] = height;
+    out[2] = static_cast<float>(direction);
+    out[3] = out[4] = 0.0f;
 }
 } // namespace Engine

@@ -16,5 +16,8 @@ public:
     int direction = 1;
 
     Shape ComputeWorldShape() const override;
+
+protected:
+    void WriteShapeFields(float (&out)[5]) const override;
 };
 } // namespace Engine

@@ -31,6 +31,11 @@ Rigidbody* Collider::AttachedRigidbody() const
     return nullptr;
 }
 
+bool Collider::CompareTag(std::string_view tag) const
+{
+    return Owner().CompareTag(tag);
+}
+
 Aabb Collider::Bounds() const
 {
     Shape shape;

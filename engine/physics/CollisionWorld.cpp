@@ -90,9 +90,12 @@ void CollisionWorld::Unlink(std::uint32_t index)
 
 void CollisionWorld::Optimize()
 {
-    if (_treeChanges < 16 || _treeChanges * 4 < _tree.LeafCount()) return;
-    _tree.Rebuild();
-    _treeChanges = 0;
+    if (_treeChanges >= 16 && _treeChanges * 4 >= _tree.LeafCount())
+    {
+        _tree.Rebuild();
+        _treeChanges = 0;
+    }
+    if (!_tree.IsFlat()) _tree.Flatten();
 }
 
 ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
@@ -166,9 +169,8 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
     const Vector3 displacement = shape.center - e->shape.center;
     e->shape = shape;
     e->bounds = shape.Bounds();
-    if (e->proxy != AabbTree::Null &&
-        _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin))
-        ++_treeChanges;
+    // Moves are left to the tree's own rotations; only shapes coming and going count towards a rebuild.
+    if (e->proxy != AabbTree::Null) _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin);
     return true;
 }
 

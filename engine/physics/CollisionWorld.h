@@ -102,9 +102,10 @@ public:
     // The pairs found overlapping by the last UpdateTriggerPairs, sorted.
     const std::vector<ShapePair>& TriggerPairs() const { return _pairs; }
 
-    // Rebuilds the broadphase tree when enough shapes were added, removed or moved out of their boxes since
-    // the last rebuild for a fresh tree to pay off (a quarter of them, at least 16). Call after bulk changes;
-    // the physics step calls it once per step.
+    // Rebuilds the broadphase tree when enough shapes were added, removed, enabled or disabled since the last
+    // rebuild for a fresh tree to pay off (a quarter of them, at least 16), and refreshes the tree's
+    // fast query copy if a change made it stale. Call after bulk changes; the physics world calls it at each
+    // step and before each query.
     void Optimize();
 
     // The broadphase (tests and measurements).

@@ -116,9 +116,13 @@ bool RayCapsuleFromOutside(const Vector3& a, const Vector3& b, float radius, con
 
 // Slab test of a ray in box space against the box of half sizes h. Returns the entry distance (negative when
 // the origin is inside), the exit distance and the axis and side of the entry face.
-bool RaySlabs(const Vector3& h, const Vector3& o, const Vector3& d, float& tEnter, float& tExit, int& axis,
+bool RaySlabs(const Vector3& hv, const Vector3& ov, const Vector3& dv, float& tEnter, float& tExit, int& axis,
               float& sign)
 {
+    // Plain arrays: indexing a Vector3 by a run-time axis costs a branch per access.
+    const float h[3] = {hv.x, hv.y, hv.z};
+    const float o[3] = {ov.x, ov.y, ov.z};
+    const float d[3] = {dv.x, dv.y, dv.z};
     tEnter = -Infinity;
     tExit = Infinity;
     axis = -1;
@@ -131,19 +135,14 @@ bool RaySlabs(const Vector3& h, const Vector3& o, const Vector3& d, float& tEnte
             continue;
         }
         const float inv = 1.0f / d[i];
-        float t1 = (-h[i] - o[i]) * inv;
-        float t2 = (h[i] - o[i]) * inv;
-        float faceSign = -1.0f;
-        if (t1 > t2)
-        {
-            std::swap(t1, t2);
-            faceSign = 1.0f;
-        }
+        const bool backwards = inv < 0.0f;
+        const float t1 = ((backwards ? h[i] : -h[i]) - o[i]) * inv;
+        const float t2 = ((backwards ? -h[i] : h[i]) - o[i]) * inv;
         if (t1 > tEnter)
         {
             tEnter = t1;
             axis = i;
-            sign = faceSign;
+            sign = backwards ? 1.0f : -1.0f;
         }
         tExit = std::min(tExit, t2);
         if (tEnter > tExit) return false;

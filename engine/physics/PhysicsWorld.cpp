@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -52,6 +53,7 @@ void PhysicsWorld::Register(Collider& collider)
         collider._shape = _collision.Add(Shape::MakeSphere({}, 0.0f), options);
     }
     collider._warnedBadShape = false;
+    collider._key = {};
     Sync(collider);
 }
 
@@ -75,6 +77,7 @@ void PhysicsWorld::Register(Rigidbody& body)
     body._world = this;
     body._slot = static_cast<std::int32_t>(_bodies.size());
     _bodies.push_back(&body);
+    ++_bodyChanges;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body)
@@ -85,6 +88,7 @@ void PhysicsWorld::Unregister(Rigidbody& body)
     _bodies[slot] = last;
     last->_slot = static_cast<std::int32_t>(slot);
     _bodies.pop_back();
+    ++_bodyChanges;
     body._world = nullptr;
     body._slot = -1;
 }
@@ -105,8 +109,54 @@ void PhysicsWorld::Sync(Collider& collider)
     if (collider.IsDestroyRequested())
     {
         _collision.SetEnabled(collider._shape, false);
+        collider._key.depth = -1;
         return;
     }
+    // Most colliders stand still: compare what the shape is made of with what it was made of last time, in
+    // place, which costs a few loads instead of the transform products.
+    const Collider::SyncKey& old = collider._key;
+    constexpr int MaxDepth = Collider::SyncKey::MaxDepth;
+    float fields[5];
+    collider.WriteShapeFields(fields);
+    bool same = old.depth >= 0 && old.depth <= MaxDepth && old.bodies == _bodyChanges &&
+                old.layer == collider.Owner().Layer() && old.trigger == collider.isTrigger &&
+                old.center == collider.center;
+    for (int i = 0; same && i < 5; ++i)
+        same = fields[i] == old.fields[i];
+    if (same)
+    {
+        int depth = 0;
+        const Transform* t = &collider.GetTransform();
+        for (; t && same; t = t->Parent(), ++depth)
+            same = depth < old.depth && t == old.chain[depth] && t->LocalPosition() == old.position[depth] &&
+                   t->LocalRotation() == old.rotation[depth] && t->LocalScale() == old.scale[depth];
+        same = same && !t && depth == old.depth;
+    }
+    if (same) return;
+
+    Collider::SyncKey key;
+    key.depth = 0;
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+    {
+        if (key.depth == MaxDepth)
+        {
+            key.depth = MaxDepth + 1;
+            break;
+        }
+        key.chain[key.depth] = t;
+        key.position[key.depth] = t->LocalPosition();
+        key.rotation[key.depth] = t->LocalRotation();
+        key.scale[key.depth] = t->LocalScale();
+        ++key.depth;
+    }
+    key.center = collider.center;
+    std::copy(fields, fields + 5, key.fields);
+    key.layer = collider.Owner().Layer();
+    key.trigger = collider.isTrigger;
+    key.bodies = _bodyChanges;
+    const bool chainSame = key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
+                           std::equal(key.chain, key.chain + key.depth, old.chain);
+
     const Shape shape = collider.ComputeWorldShape();
     if (!shape.IsValid())
     {
@@ -116,16 +166,21 @@ void PhysicsWorld::Sync(Collider& collider)
                          "\" has a NaN or infinite size or position; it is left out of the world");
         collider._warnedBadShape = true;
         _collision.SetEnabled(collider._shape, false);
+        collider._key.depth = -1;
         return;
     }
     collider._warnedBadShape = false;
     _collision.SetShape(collider._shape, shape);
     _collision.SetEnabled(collider._shape, true);
-    if (_collision.Layer(collider._shape) != collider.Owner().Layer())
-        _collision.SetLayer(collider._shape, collider.Owner().Layer());
-    _collision.SetTrigger(collider._shape, collider.isTrigger);
-    const Rigidbody* body = collider.AttachedRigidbody();
-    _collision.SetBody(collider._shape, body != nullptr, body ? body->InstanceId() : 0);
+    if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
+    _collision.SetTrigger(collider._shape, key.trigger);
+    // The attached body only changes with the parent chain or when a rigid body comes or goes.
+    if (!chainSame)
+    {
+        const Rigidbody* body = collider.AttachedRigidbody();
+        _collision.SetBody(collider._shape, body != nullptr, body ? body->InstanceId() : 0);
+    }
+    collider._key = key;
 }
 
 void PhysicsWorld::SyncTransforms()

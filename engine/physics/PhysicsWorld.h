@@ -88,5 +88,6 @@ private:
     std::vector<ShapeHit> _hitScratch;
     std::vector<ShapeId> _idScratch;
     bool _sending = false;
+    std::uint64_t _bodyChanges = 1; // counts rigid bodies coming and going, so colliders recheck their body
 };
 } // namespace Engine

@@ -8,12 +8,7 @@ namespace Engine
 {
 namespace
 {
-#if __has_include("engine/assets/LoadContext.h")
 const auto registration = ComponentType<Rigidbody>("Rigidbody").Field("velocity", &Rigidbody::velocity);
-#else
-// The velocity field needs the scene-file codecs; until they are in the tree the type has no fields.
-const auto registration = ComponentType<Rigidbody>("Rigidbody");
-#endif
 } // namespace
 
 Rigidbody::~Rigidbody()

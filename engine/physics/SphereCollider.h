@@ -12,5 +12,8 @@ public:
     float radius = 0.5f;
 
     Shape ComputeWorldShape() const override;
+
+protected:
+    void WriteShapeFields(float (&out)[5]) const override;
 };
 } // namespace Engine

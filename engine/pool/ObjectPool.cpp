@@ -42,6 +42,7 @@ bool ObjectPool::Prewarm()
     const auto wanted = static_cast<std::size_t>(ClampedCapacity());
     _entries.reserve(wanted);
     _ready.reserve(wanted);
+    _indexByObject.reserve(wanted);
     for (std::size_t i = 0; i < wanted; ++i)
         if (!MakeCopy()) return false;
     return true;
@@ -87,6 +88,13 @@ bool ObjectPool::MakeCopy()
 
     Entry entry;
     entry.object = copy;
+    entry.firstPoolable = static_cast<std::uint32_t>(_poolables.size());
+    std::vector<IPoolable*> found;
+    copy->GetComponentsInChildren(found, true);
+    for (IPoolable* p : found)
+        _poolables.push_back({dynamic_cast<Component*>(p), p});
+    entry.poolableCount = static_cast<std::uint32_t>(found.size());
+    _indexByObject[copy->InstanceId()] = static_cast<std::int32_t>(_entries.size());
     _entries.push_back(entry);
     _ready.push_back(static_cast<std::int32_t>(_entries.size() - 1));
     ++_alive;
@@ -95,11 +103,11 @@ bool ObjectPool::MakeCopy()
 
 std::int32_t ObjectPool::IndexOf(const SceneObject& object) const
 {
-    const PooledObject* marker = object.GetComponent<PooledObject>();
-    if (!marker || marker->_pool.Get() != this || marker->_index >= _entries.size()) return None;
-    const Entry& entry = _entries[marker->_index];
+    const auto it = _indexByObject.find(object.InstanceId());
+    if (it == _indexByObject.end()) return None;
+    const Entry& entry = _entries[static_cast<std::size_t>(it->second)];
     if (entry.lost || entry.object.Get() != &object) return None;
-    return static_cast<std::int32_t>(marker->_index);
+    return it->second;
 }
 
 bool ObjectPool::IsSpawned(const SceneObject& object) const
@@ -196,6 +204,12 @@ void ObjectPool::Reclaim()
 
 SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation)
 {
+    if (IsDestroyRequested() || Owner().IsDestroyRequested())
+    {
+        Log::Warning(fmt::format("ObjectPool '{}': the pool is being destroyed; the spawn is refused",
+                                 Owner().Name()));
+        return nullptr;
+    }
     if (!_warmed) Prewarm();
     std::int32_t index = TakeReady();
     if (index == None)
@@ -203,6 +217,9 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
         Reclaim();
         index = TakeReady();
     }
+    // Copies destroyed by others are replaced up to the capacity without counting as growth.
+    if (index == None && _alive < static_cast<std::size_t>(ClampedCapacity()) && MakeCopy())
+        index = TakeReady();
     if (index == None)
     {
         switch (overflow)
@@ -243,7 +260,7 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
     object->SetActive(true);
     // An enable call may have despawned or destroyed it already.
     if (!_entries[static_cast<std::size_t>(index)].spawned || object->IsDestroyRequested()) return nullptr;
-    Notify(*object, true);
+    Notify(index, true);
     return _entries[static_cast<std::size_t>(index)].spawned ? object : nullptr;
 }
 
@@ -275,7 +292,7 @@ void ObjectPool::Release(std::int32_t index, bool deactivate)
         MarkLost(index);
         return;
     }
-    Notify(*object, false);
+    Notify(index, false);
     if (deactivate) object->SetActive(false);
     // Brought home if game code moved it elsewhere, so it still dies with the pool.
     if (object->Parent() != &Owner()) object->SetParent(&Owner(), false);
@@ -289,20 +306,22 @@ void ObjectPool::DespawnAll()
         Release(_oldest, true);
 }
 
-void ObjectPool::Notify(SceneObject& object, bool spawned)
+void ObjectPool::Notify(std::int32_t index, bool spawned)
 {
-    const std::size_t begin = _poolables.size();
-    object.GetComponentsInChildren(_poolables, true);
-    const std::size_t end = _poolables.size();
+    const Entry& entry = _entries[static_cast<std::size_t>(index)];
+    const std::size_t begin = entry.firstPoolable;
+    const std::size_t end = begin + entry.poolableCount;
+    // By index: a handler that makes the pool grow moves both vectors.
     for (std::size_t i = begin; i < end; ++i)
     {
-        IPoolable* p = _poolables[i];
+        const Component* component = _poolables[i].component.Get();
+        if (!component || component->IsDestroyRequested()) continue;
+        IPoolable* p = _poolables[i].poolable;
         if (spawned)
             p->OnSpawned();
         else
             p->OnDespawned();
     }
-    _poolables.resize(begin);
 }
 
 void ObjectPool::WarnMissingComponent(const SceneObject& object, std::type_index type) const

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -24,6 +25,7 @@ class IPoolable;
 // `capacity` copies are made when the pool is created (or at the first Spawn, or by Prewarm); they
 // stay inactive, so nothing of them wakes before their first spawn. Once every copy has been spawned
 // once, spawning and despawning allocate nothing. When every copy is in use, `overflow` decides.
+// The IPoolable components of a copy are gathered when it is made; ones added later are not told.
 class ObjectPool : public Component
 {
 public:
@@ -99,8 +101,15 @@ private:
         Ref<SceneObject> object;
         std::int32_t previous = None; // spawn order: towards the oldest
         std::int32_t next = None;     // towards the newest
+        std::uint32_t firstPoolable = 0; // its IPoolable components in _poolables
+        std::uint32_t poolableCount = 0;
         bool spawned = false;
         bool lost = false; // destroyed by someone else
+    };
+    struct PoolableSlot
+    {
+        Ref<Component> component; // says whether `poolable` may still be called
+        IPoolable* poolable = nullptr;
     };
 
     int ClampedCapacity() const;
@@ -112,13 +121,14 @@ private:
     void MarkLost(std::int32_t index);
     void Reclaim();
     void Release(std::int32_t index, bool deactivate);
-    void Notify(SceneObject& object, bool spawned);
+    void Notify(std::int32_t index, bool spawned);
     void WarnMissingComponent(const SceneObject& object, std::type_index type) const;
 
     Factory _factory;
     std::vector<Entry> _entries;
     std::vector<std::int32_t> _ready;
-    std::vector<IPoolable*> _poolables; // scratch for Notify; nested calls append after their caller's part
+    std::vector<PoolableSlot> _poolables;
+    std::unordered_map<std::uint64_t, std::int32_t> _indexByObject; // instance id -> entry
     Ref<SceneObject> _workshop;         // inactive child where copies are made before they join the pool
     std::int32_t _oldest = None;
     std::int32_t _newest = None;

@@ -4,16 +4,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiFieldCodecs.h"
 
 namespace Engine
 {
 namespace
 {
-// targetGraphic is not listed: references in files come with the scene loader's codecs; until then
-// the button takes the graphic of its own object.
 const auto registration = ComponentType<Button>("Button")
                               .Field("interactable", &Button::interactable)
+                              .Field("targetGraphic", &Button::targetGraphic)
                               .Field("colorTransition", &Button::colorTransition)
                               .Field("normalColor", &Button::normalColor)
                               .Field("highlightedColor", &Button::highlightedColor)

@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiFieldCodecs.h"
+#include "engine/ui/UiKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +53,7 @@ float Canvas::ScaleFactor() const
 bool Canvas::IsNested() const
 {
     for (const SceneObject* o = Owner().Parent(); o; o = o->Parent())
-        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return true;
+        if (const Canvas* c = UiKinds::Find<Canvas>(*o); c && c->Enabled()) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiKinds.h"
 
 #include <algorithm>
 
@@ -19,8 +20,7 @@ template <class F> void ForEachGroup(const SceneObject& object, F&& f)
 {
     for (const SceneObject* o = &object; o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-                g && g->Enabled() && !g->IsDestroyRequested())
+            if (const auto* g = UiKinds::As<CanvasGroup>(*c); g && g->Enabled() && !g->IsDestroyRequested())
                 if (!f(*g)) return;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/ui/ContentSizeFitter.h"
 
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSizes.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiFieldCodecs.h"
 
 #include <cmath>
 
@@ -17,27 +17,14 @@ namespace Engine
 {
 namespace
 {
-constexpr std::array<std::string_view, 2> FitModeNames = {"Unconstrained", "PreferredSize"};
-}
+const EnumNames<ContentSizeFitter::FitMode>
+    fitModeNames({{ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+                  {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}});
 
-// Found by the JSON library through argument-dependent lookup.
-void to_json(nlohmann::json& j, ContentSizeFitter::FitMode m);
-void from_json(const nlohmann::json& j, ContentSizeFitter::FitMode& m);
-void to_json(nlohmann::json& j, ContentSizeFitter::FitMode m)
-{
-    j = UiCodec::WriteEnum(m, FitModeNames);
-}
-void from_json(const nlohmann::json& j, ContentSizeFitter::FitMode& m)
-{
-    m = UiCodec::ReadEnum<ContentSizeFitter::FitMode>(j, FitModeNames);
-}
-
-namespace
-{
 const auto registration = ComponentType<ContentSizeFitter>("ContentSizeFitter")
                               .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
                               .Field("verticalFit", &ContentSizeFitter::verticalFit);
-}
+} // namespace
 
 bool ContentSizeFitter::TryGetPreferredSize(Vector2& size) const
 {

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 
 #include <algorithm>
 
@@ -25,28 +26,23 @@ bool Receives(const Component& c)
     return c.IsActiveAndEnabled() && !c.IsDestroyRequested();
 }
 
-template <class H> bool Implements(const SceneObject& object)
+bool Implements(const SceneObject& object, std::uint32_t roles)
 {
     for (const auto& c : object.Components())
-        if (Receives(*c) && dynamic_cast<const H*>(c.get())) return true;
+        if ((UiKinds::Of(*c) & roles) && Receives(*c)) return true;
     return false;
 }
 
-// The object itself or the nearest parent that implements H; null when none does.
-template <class H> SceneObject* FindHandler(SceneObject* start)
+// The object itself or the nearest parent with a component in one of `roles`; null when none has.
+SceneObject* FindHandler(SceneObject* start, std::uint32_t roles)
 {
     for (SceneObject* o = start; o; o = o->Parent())
-        if (Implements<H>(*o)) return o;
+        if (Implements(*o, roles)) return o;
     return nullptr;
 }
-
-SceneObject* FindDragHandler(SceneObject* start)
+template <class H> SceneObject* FindHandler(SceneObject* start)
 {
-    for (SceneObject* o = start; o; o = o->Parent())
-        if (Implements<IBeginDragHandler>(*o) || Implements<IDragHandler>(*o) ||
-            Implements<IEndDragHandler>(*o))
-            return o;
-    return nullptr;
+    return FindHandler(start, UiKinds::BitOf<H>());
 }
 
 // Calls `call` on every receiving component of `object` that implements H, in attachment order.
@@ -59,7 +55,7 @@ template <class H, class F> void Execute(SceneObject& object, F&& call)
     {
         Component* c = components[i].get();
         if (!Receives(*c)) continue;
-        if (auto* h = dynamic_cast<H*>(c)) call(*h);
+        if (H* h = UiKinds::As<H>(*c)) call(*h);
     }
 }
 
@@ -131,23 +127,24 @@ SceneObject* EventSystem::RaycastNode(SceneObject& object, const UiSpace& parent
     bool target = false;
     for (const auto& c : object.Components())
     {
-        if (c->IsDestroyRequested()) continue;
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()))
+        const std::uint32_t roles = UiKinds::Of(*c);
+        if (!roles || c->IsDestroyRequested()) continue;
+        if (roles & UiKinds::GroupBit)
         {
             // A group that lets rays through hides the whole subtree from the pointer.
-            if (g->Enabled() && !g->blocksRaycasts) return nullptr;
+            if (c->Enabled() && !static_cast<const CanvasGroup&>(*c).blocksRaycasts) return nullptr;
         }
-        else if (const auto* graphic = dynamic_cast<const Graphic*>(c.get()))
+        else if (roles & UiKinds::GraphicBit)
         {
-            target = target || (graphic->raycastTarget && graphic->IsActiveAndEnabled());
+            target = target || (static_cast<const Graphic&>(*c).raycastTarget && c->IsActiveAndEnabled());
         }
-        else if (const auto* button = dynamic_cast<const Button*>(c.get()))
+        else if (roles & UiKinds::ButtonBit)
         {
-            target = target || button->IsActiveAndEnabled();
+            target = target || c->IsActiveAndEnabled();
         }
-        else if (!rect)
+        else if ((roles & UiKinds::RectBit) && !rect)
         {
-            rect = dynamic_cast<const RectTransform*>(c.get());
+            rect = static_cast<const RectTransform*>(c.get());
         }
     }
     // The root canvas's own space is the one passed in; below it rectangles place the elements.
@@ -278,7 +275,7 @@ void EventSystem::Press(Vector2 position, int finger)
     // Every target is chosen before any handler runs, so handlers cannot change the choice.
     _upTarget = FindHandler<IPointerUpHandler>(hit);
     _clickTarget = FindHandler<IPointerClickHandler>(hit);
-    _dragTarget = FindDragHandler(hit);
+    _dragTarget = FindHandler(hit, UiKinds::DragAnyBit);
     SceneObject* down = FindHandler<IPointerDownHandler>(hit);
     Hover(hit, position);
     if (down)

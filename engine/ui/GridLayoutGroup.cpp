@@ -1,7 +1,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/ui/UiFieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,23 +10,11 @@ namespace Engine
 {
 namespace
 {
-constexpr std::array<std::string_view, 3> ConstraintNames = {"Flexible", "FixedColumnCount", "FixedRowCount"};
-}
+const EnumNames<GridLayoutGroup::Constraint>
+    constraintNames({{GridLayoutGroup::Constraint::Flexible, "Flexible"},
+                     {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
+                     {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"}});
 
-// Found by the JSON library through argument-dependent lookup.
-void to_json(nlohmann::json& j, GridLayoutGroup::Constraint c);
-void from_json(const nlohmann::json& j, GridLayoutGroup::Constraint& c);
-void to_json(nlohmann::json& j, GridLayoutGroup::Constraint c)
-{
-    j = UiCodec::WriteEnum(c, ConstraintNames);
-}
-void from_json(const nlohmann::json& j, GridLayoutGroup::Constraint& c)
-{
-    c = UiCodec::ReadEnum<GridLayoutGroup::Constraint>(j, ConstraintNames);
-}
-
-namespace
-{
 const auto registration = ComponentType<GridLayoutGroup>("GridLayoutGroup")
                               .Field<float>("paddingLeft", &GridLayoutGroup::paddingLeft)
                               .Field<float>("paddingRight", &GridLayoutGroup::paddingRight)
@@ -37,7 +25,7 @@ const auto registration = ComponentType<GridLayoutGroup>("GridLayoutGroup")
                               .Field("spacing", &GridLayoutGroup::spacing)
                               .Field("constraint", &GridLayoutGroup::constraint)
                               .Field("constraintCount", &GridLayoutGroup::constraintCount);
-}
+} // namespace
 
 int GridLayoutGroup::ColumnCount(int childCount, float innerWidth) const
 {

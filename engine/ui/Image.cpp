@@ -6,7 +6,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSizes.h"
-#include "engine/ui/UiFieldCodecs.h"
 
 namespace Engine
 {

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSpace.h"
 
 #include <bit>
@@ -12,13 +13,9 @@ namespace Engine
 {
 std::uint64_t LayoutGroup::Mix(std::uint64_t h, std::uint64_t v)
 {
-    // FNV-1a over the eight bytes of v.
-    for (int i = 0; i < 8; ++i)
-    {
-        h ^= (v >> (i * 8)) & 0xffu;
-        h *= 1099511628211ull;
-    }
-    return h;
+    // One multiply per value: a change check, not a cryptographic hash.
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
 }
 
 std::uint64_t LayoutGroup::Mix(std::uint64_t h, float v)
@@ -32,7 +29,7 @@ void LayoutGroup::Gather(const UiRect& ownRect)
     for (const auto& child : Owner().Children())
     {
         if (!child->ActiveSelf() || child->IsDestroyRequested()) continue;
-        if (RectTransform* rect = child->GetComponent<RectTransform>())
+        if (RectTransform* rect = UiKinds::Find<RectTransform>(*child))
             _children.push_back({rect, rect->LocalRect(ownRect).Size()});
     }
 }

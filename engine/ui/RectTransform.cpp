@@ -3,7 +3,6 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiFieldCodecs.h"
 #include "engine/ui/UiSpace.h"
 
 namespace Engine

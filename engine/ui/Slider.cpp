@@ -12,8 +12,7 @@
 
 namespace Engine
 {
-// Nested so that it may name the private range fields. fillRect and handleRect are not listed:
-// references in files come with the scene loader's codecs.
+// Nested so that it may name the private range fields.
 struct Slider::Registration
 {
     static const ComponentType<Slider> instance;
@@ -24,7 +23,9 @@ const ComponentType<Slider> Slider::Registration::instance =
         .Field("maxValue", &Slider::_maxValue)
         .Field("wholeNumbers", &Slider::_wholeNumbers)
         .Field("value", &Slider::_value)
-        .Field("interactable", &Slider::interactable);
+        .Field("interactable", &Slider::interactable)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect);
 
 float Slider::NormalizedValue() const
 {

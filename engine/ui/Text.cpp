@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
 #include "engine/assets/TypeRegistry.h"
-#include "engine/ui/UiFieldCodecs.h"
 
 #include <algorithm>
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSpace.h"
 
 namespace Engine
@@ -22,25 +23,34 @@ void Visit(const SceneObject& object, const UiSpace& parent, float alpha, int de
     const RectTransform* rect = nullptr;
     for (const auto& c : object.Components())
     {
-        if (c->IsDestroyRequested()) continue;
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled())
-            alpha *= g->alpha > 0.0f ? std::min(g->alpha, 1.0f) : 0.0f;
-        else if (!rect)
-            rect = dynamic_cast<const RectTransform*>(c.get());
+        const std::uint32_t roles = UiKinds::Of(*c);
+        if (!roles || c->IsDestroyRequested()) continue;
+        if ((roles & UiKinds::GroupBit) && c->Enabled())
+        {
+            const float a = static_cast<const CanvasGroup&>(*c).alpha;
+            alpha *= a > 0.0f ? std::min(a, 1.0f) : 0.0f;
+        }
+        else if ((roles & UiKinds::RectBit) && !rect)
+        {
+            rect = static_cast<const RectTransform*>(c.get());
+        }
     }
     const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
     for (const auto& c : object.Components())
     {
-        const auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (!g || !g->IsActiveAndEnabled() || g->IsDestroyRequested()) continue;
+        const std::uint32_t roles = UiKinds::Of(*c);
+        if (!(roles & (UiKinds::ImageBit | UiKinds::TextBit)) || !c->IsActiveAndEnabled() ||
+            c->IsDestroyRequested())
+            continue;
+        const auto& g = static_cast<const Graphic&>(*c);
         UiDrawList::Item item;
-        item.image = dynamic_cast<const Image*>(g);
-        item.text = dynamic_cast<const Text*>(g);
-        if (!item.image && !item.text) continue;
+        if (roles & UiKinds::ImageBit)
+            item.image = static_cast<const Image*>(&g);
+        else
+            item.text = static_cast<const Text*>(&g);
         item.rect = space.ScreenRect();
-        const Color tint = g->Tint();
-        item.color = {g->color.r * tint.r, g->color.g * tint.g, g->color.b * tint.b,
-                      g->color.a * tint.a * alpha};
+        const Color tint = g.Tint();
+        item.color = {g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a * alpha};
         out.push_back(item);
     }
     for (const auto& child : object.Children())

@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace Engine
 {
@@ -20,10 +21,11 @@ UiSpace OfDepth(const SceneObject& object, int depth)
     const RectTransform* rect = nullptr;
     for (const auto& c : object.Components())
     {
-        if (c->IsDestroyRequested()) continue;
-        if (!canvas)
-            if (const auto* cv = dynamic_cast<const Canvas*>(c.get()); cv && cv->Enabled()) canvas = cv;
-        if (!rect) rect = dynamic_cast<const RectTransform*>(c.get());
+        const std::uint32_t roles = UiKinds::Of(*c);
+        if (!roles || c->IsDestroyRequested()) continue;
+        if (!canvas && (roles & UiKinds::CanvasBit) && c->Enabled())
+            canvas = static_cast<const Canvas*>(c.get());
+        if (!rect && (roles & UiKinds::RectBit)) rect = static_cast<const RectTransform*>(c.get());
     }
     if (canvas && !parent.insideCanvas) return UiSpace::OfRootCanvas(*canvas);
     if (rect) return UiSpace::OfChild(parent, *rect);

@@ -2,7 +2,6 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UiFieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>

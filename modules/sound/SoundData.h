@@ -39,8 +39,9 @@ public:
     // Replaces the clip at `clip` until set back to null (clips made in code).
     void SetClip(std::shared_ptr<const Engine::AudioClip> audioClip);
 
-    // Plays once on `source`; nothing (and no log line) when inactive, without a source or without
-    // a clip. True when a play started.
+    // Plays once on `source`; nothing (and no log line) when isActive is false, without a source or
+    // without a clip. A source whose object is inactive refuses with the engine's warning. True when
+    // a play started.
     bool PlayOneShot(Engine::AudioSource* source);
     // PlayOneShot on the sound service's effects source.
     bool Play();

@@ -22,7 +22,7 @@ constexpr int QueryCount = 4096;
 constexpr float RayLength = 40.0f;
 constexpr float CastRadius = 0.3f;
 
-struct BoxSpec
+struct FieldBox
 {
     Vector3 center;
     Vector3 half;
@@ -36,18 +36,19 @@ struct Probe
     float radius;
 };
 
-// Boxes of 0.5 to 2 units scattered through a 100 x 20 x 100 field, and rays from random points of the field
-// in random directions, 40 units long; overlap probes are spheres of 0.3 to 1.5 at random points.
+// Boxes of 0.5 to 2 units, turned at random, scattered through a 40 x 10 x 40 field, and rays from random
+// points of the field in random directions, 40 units long (about 60% of them hit); overlap probes are
+// spheres of 0.3 to 1.5 at random points of the field.
 struct Field
 {
-    std::vector<BoxSpec> boxes;
+    std::vector<FieldBox> boxes;
     std::vector<Probe> probes;
 
     Field()
     {
         std::mt19937 rng(99);
-        std::uniform_real_distribution<float> x(-50.0f, 50.0f);
-        std::uniform_real_distribution<float> y(-10.0f, 10.0f);
+        std::uniform_real_distribution<float> x(-20.0f, 20.0f);
+        std::uniform_real_distribution<float> y(-5.0f, 5.0f);
         std::uniform_real_distribution<float> half(0.25f, 1.0f);
         std::uniform_real_distribution<float> angle(0.0f, 360.0f);
         std::uniform_real_distribution<float> radius(0.3f, 1.5f);
@@ -73,8 +74,9 @@ const CollisionWorld& OurWorld()
     static const CollisionWorld world = []
     {
         CollisionWorld w;
-        for (const BoxSpec& b : TheField().boxes)
+        for (const FieldBox& b : TheField().boxes)
             w.Add(Shape::MakeBox(b.center, b.half, b.rotation));
+        w.Optimize();
         return w;
     }();
     return world;
@@ -177,7 +179,7 @@ struct BulletField
 
     BulletField()
     {
-        for (const BoxSpec& b : TheField().boxes)
+        for (const FieldBox& b : TheField().boxes)
         {
             shapes.push_back(std::make_unique<btBoxShape>(ToBt(b.half)));
             auto object = std::make_unique<btCollisionObject>();

@@ -102,6 +102,19 @@ TEST_F(AabbTreeChurn, StaysBalancedAndConsistentThroughInsertsMovesAndRemovals)
     {
         Churn(200);
         ASSERT_TRUE(_tree.Validate()) << "round " << round;
+        // A rebuild keeps every proxy and leaves a tree that later changes can keep growing.
+        if (round % 5 == 4)
+        {
+            _tree.Rebuild();
+            ASSERT_TRUE(_tree.Validate()) << "rebuilt, round " << round;
+            for (const Leaf& l : _leaves)
+            {
+                if (l.live)
+                {
+                    ASSERT_TRUE(_tree.StoredBox(l.proxy).Contains(l.box));
+                }
+            }
+        }
         const auto live = std::count_if(_leaves.begin(), _leaves.end(), [](const Leaf& l) { return l.live; });
         ASSERT_EQ(_tree.LeafCount(), live);
         // A balanced tree of n leaves is far below n levels; a degenerate (list-like) one is not.
@@ -115,8 +128,14 @@ TEST_F(AabbTreeChurn, StaysBalancedAndConsistentThroughInsertsMovesAndRemovals)
 TEST_F(AabbTreeChurn, BoxQueriesFindExactlyTheOverlappingLeavesOfTheMask)
 {
     Churn(3000);
-    for (int q = 0; q < 200; ++q)
+    // The binary tree first, then its four-wide copy: both must give the same leaves.
+    for (int q = 0; q < 400; ++q)
     {
+        if (q == 200)
+        {
+            _tree.Flatten();
+            ASSERT_TRUE(_tree.IsFlat());
+        }
         const Aabb query = RandomBox().Grown(static_cast<float>(q % 5));
         const LayerMask mask = q % 3 == 0 ? AllLayers : RandomLayers() | RandomLayers();
         std::vector<std::uint32_t> found;
@@ -142,51 +161,62 @@ TEST_F(AabbTreeChurn, BoxQueriesFindExactlyTheOverlappingLeavesOfTheMask)
 TEST_F(AabbTreeChurn, RayWalkVisitsEveryEnteredLeafAndHonoursClipping)
 {
     Churn(3000);
+    _tree.Rebuild();
+    ASSERT_TRUE(_tree.Validate());
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    for (int q = 0; q < 200; ++q)
+    std::uniform_real_distribution<float> grow(0.0f, 2.0f);
+    // The binary tree first, then its four-wide copy; odd rays are swept boxes (grown leaves).
+    for (int q = 0; q < 400; ++q)
     {
+        if (q == 200) _tree.Flatten();
+        const float g = q % 2 == 0 ? 0.0f : grow(_rng);
+        const LayerMask mask = q % 3 == 0 ? AllLayers : RandomLayers() | RandomLayers();
         const Vector3 o{_coord(_rng), _coord(_rng), _coord(_rng)};
         Vector3 d{unit(_rng), unit(_rng), unit(_rng)};
         if (q % 7 == 0) d = {1, 0, 0}; // axis-parallel rays take the finite-inverse path
         d = d.Normalized();
         const float maxDistance = 60.0f;
+        auto entered = [&](std::uint32_t i, float distance)
+        {
+            return _leaves[i].live && (_leaves[i].layers & mask) != 0 &&
+                   RayEntersBox(_tree.StoredBox(_leaves[i].proxy).Grown(g), o, d, distance);
+        };
+
         std::vector<std::uint32_t> found;
-        _tree.RayCast(o, d, maxDistance, 0.0f, AllLayers,
-                      [&](std::uint32_t item, float limit)
-                      {
-                          found.push_back(item);
-                          return limit;
-                      });
+        auto collect = [&](std::uint32_t item, float limit)
+        {
+            found.push_back(item);
+            return limit;
+        };
+        _tree.RayCast(o, d, maxDistance, g, mask, collect);
         std::vector<std::uint32_t> expected;
         for (std::uint32_t i = 0; i < _leaves.size(); ++i)
-            if (_leaves[i].live && RayEntersBox(_tree.StoredBox(_leaves[i].proxy), o, d, maxDistance))
-                expected.push_back(i);
+            if (entered(i, maxDistance)) expected.push_back(i);
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << "ray " << q;
+        if (expected.empty()) continue;
 
-        // Clipping to the first leaf's entry keeps any leaf entered later from being visited.
+        // Clipping to distance 0 at the first leaf leaves only the leaves the origin is already inside.
         int visits = 0;
-        _tree.RayCast(o, d, maxDistance, 0.0f, AllLayers,
-                      [&](std::uint32_t, float)
-                      {
-                          ++visits;
-                          return 0.0f;
-                      });
-        if (!expected.empty())
+        auto clip = [&](std::uint32_t, float)
         {
-            EXPECT_GE(visits, 1);
-            int startInside = 0;
-            for (std::uint32_t i : expected)
-                if (RayEntersBox(_tree.StoredBox(_leaves[i].proxy), o, d, 0.0f)) ++startInside;
-            EXPECT_LE(visits, std::max(1, startInside + 1)) << "ray " << q;
-        }
+            ++visits;
+            return 0.0f;
+        };
+        _tree.RayCast(o, d, maxDistance, g, mask, clip);
+        int startInside = 0;
+        for (std::uint32_t i : expected)
+            startInside += entered(i, 0.0f);
+        EXPECT_GE(visits, 1);
+        EXPECT_LE(visits, std::max(1, startInside + 1)) << "ray " << q;
+
         int stops = 0;
-        _tree.RayCast(o, d, maxDistance, 0.0f, AllLayers,
-                      [&](std::uint32_t, float)
-                      {
-                          ++stops;
-                          return -1.0f;
-                      });
-        EXPECT_EQ(stops, expected.empty() ? 0 : 1);
+        auto stop = [&](std::uint32_t, float)
+        {
+            ++stops;
+            return -1.0f;
+        };
+        _tree.RayCast(o, d, maxDistance, g, mask, stop);
+        EXPECT_EQ(stops, 1);
     }
 }

@@ -86,6 +86,7 @@ protected:
             _objects.push_back(std::move(object));
         }
         _peer.updateAabbs();
+        _world.Optimize();
     }
 
     void TearDown() override

@@ -1,3 +1,5 @@
+#include "engine/assets/LoadContext.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -328,8 +332,11 @@ TEST_F(PhysicsScene, TriggerEntersOncePerOverlapAndAgainAfterLeaving)
     auto& wall = With<BoxCollider>("Wall", {0, 0, 0});
     wall.isTrigger = true;
     wall.size = {1, 4, 4};
-    Recorder(wall.Owner());
+    std::vector<bool> taggedEnemy;
+    Recorder(wall.Owner()).onEntered = [&](Collider& other)
+    { taggedEnemy.push_back(other.CompareTag("Enemy")); };
     SceneObject& enemy = Object("Enemy", {-3, 0, 0});
+    enemy.SetTag("Enemy");
     enemy.AddComponent<CapsuleCollider>();
     auto& body = enemy.AddComponent<Rigidbody>();
     Recorder(enemy);
@@ -353,6 +360,7 @@ TEST_F(PhysicsScene, TriggerEntersOncePerOverlapAndAgainAfterLeaving)
     enemy.GetComponent<CapsuleCollider>()->SetEnabled(true);
     Steps(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"Wall.Enemy", "Enemy.Wall"}));
+    EXPECT_EQ(taggedEnemy, (std::vector<bool>{true, true, true})) << "the wall sees the enemy's tag";
 }
 
 TEST_F(PhysicsScene, EntryNeedsATriggerAndABody)
@@ -467,4 +475,68 @@ TEST_F(PhysicsScene, BadColliderValuesLeaveTheWorldWithOneWarning)
     // A negative size or radius counts by its magnitude.
     box.size = {-2, 1, 1};
     EXPECT_TRUE(Physics::CheckSphere({2.9f, 0, 0}, 0.1f));
+}
+
+TEST_F(PhysicsScene, EditorFieldsReadFromDataFilesShapeTheColliders)
+{
+    // Each case builds a component by its registered name from data-file fields, then probes it.
+    struct Case
+    {
+        const char* type;
+        const char* fields;
+        Vector3 origin;
+        Vector3 direction;
+        float distance; // < 0: the ray must miss
+        bool trigger;
+    };
+    const Case cases[] = {
+        {"BoxCollider", R"({"center": [0, 0, 2], "size": [2, 2, 2]})", {0, 0, -10}, {0, 0, 1}, 11, false},
+        {"BoxCollider", R"({"isTrigger": true})", {0, 0, -10}, {0, 0, 1}, 9.5f, true},
+        {"SphereCollider", R"({"radius": 2, "center": [0, 1, 0]})", {0, 10, 0}, {0, -1, 0}, 7, false},
+        {"CapsuleCollider",
+         R"({"radius": 0.25, "height": 3, "direction": 2})",
+         {0, 0, -10},
+         {0, 0, 1},
+         8.5f,
+         false},
+        {"CapsuleCollider",
+         R"({"radius": 0.25, "height": 3, "direction": 2})",
+         {0, 1, -10},
+         {0, 0, 1},
+         -1,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        PhysicsHarness h;
+        const TypeInfo* type = TypeRegistry::Instance().Find(c.type);
+        ASSERT_NE(type, nullptr) << c.type;
+        std::unique_ptr<Component> component = type->makeComponent();
+        LoadContext context(nullptr, "case");
+        ASSERT_TRUE(context.ReadFields(*type, type->self(component.get()), nlohmann::json::parse(c.fields)))
+            << c.type << " " << c.fields;
+        auto* collider = dynamic_cast<Collider*>(&h.Object("Probe", {}).Attach(std::move(component)));
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->isTrigger, c.trigger);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit);
+        ASSERT_EQ(found, c.distance >= 0) << c.type << " " << c.fields;
+        if (found)
+        {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.type << " " << c.fields;
+        }
+    }
+
+    // The body's velocity from a file moves it.
+    PhysicsHarness h;
+    const TypeInfo* body = TypeRegistry::Instance().Find("Rigidbody");
+    ASSERT_NE(body, nullptr);
+    std::unique_ptr<Component> component = body->makeComponent();
+    LoadContext context(nullptr, "body");
+    ASSERT_TRUE(context.ReadFields(*body, body->self(component.get()),
+                                   nlohmann::json::parse(R"({"velocity": [0, 0, 5]})")));
+    SceneObject& mover = h.Object("Mover", {});
+    mover.Attach(std::move(component));
+    h.Steps(50);
+    ExpectNear(mover.GetTransform().Position(), {0, 0, 5}, "velocity from a file", 1e-3f);
 }

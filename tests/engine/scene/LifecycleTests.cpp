@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/RecordingComponent.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,26 @@ TEST_F(LifecycleTest, KeptObjectsSurviveASingleModeLoad)
     EXPECT_EQ(Take(), (std::vector<std::string>{"gone.Disable", "gone.Destroy"}));
     EXPECT_NE(runtime.Scenes().FindObject("Kept"), nullptr);
     EXPECT_TRUE(kept.ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, TogglingAWarmObjectAllocatesNothing)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& o = scene.CreateObject("O");
+    o.CreateChild("C").AddComponent<Engine::Component>();
+    o.AddComponent<Engine::Component>();
+    for (int i = 0; i < 3; ++i) // warm the buffers
+    {
+        o.SetActive(false);
+        o.SetActive(true);
+        runtime.StepFrame();
+    }
+    const std::size_t before = Testing::AllocationCount();
+    for (int i = 0; i < 100; ++i)
+    {
+        o.SetActive(false);
+        o.SetActive(true);
+        runtime.StepFrame();
+    }
+    EXPECT_EQ(Testing::AllocationCount(), before);
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,13 +14,6 @@ using UiTesting::ClickOnly;
 using UiTesting::Journal;
 using UiTesting::PointerRecorder;
 using UiTesting::UiFixture;
-
-namespace Testing
-{
-// Counts every global operator new of the test program, when the program has a counting allocator
-// linked in; weak, so that without one the allocation check is skipped.
-__attribute__((weak)) std::size_t AllocationCount();
-} // namespace Testing
 
 namespace
 {
@@ -488,7 +482,6 @@ TEST_F(UiFixture, ButtonTintFollowsItsState)
 
 TEST_F(UiFixture, WarmPointerHandlingAllocatesNothing)
 {
-    if (!&Testing::AllocationCount) GTEST_SKIP() << "no counting allocator in this program";
     // No recorders here: their journal would allocate.
     SceneObject& panel = Element(canvasObject, "Panel", 0, 0, 1000, 1000).Owner();
     panel.AddComponent<Image>();

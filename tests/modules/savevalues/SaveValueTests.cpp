@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 
 using namespace Loomwork::Modules::SaveValueSystem;
 using ModulesTest::Journal;
@@ -72,6 +73,7 @@ TEST_F(SaveValueTest, SettingTheSameValueNotifiesAndWritesAgain)
 struct FloatClampCase
 {
     const char* name;
+    friend void PrintTo(const FloatClampCase& c, std::ostream* os) { *os << c.name; }
     float minValue;
     float maxValue;
     float value;
@@ -113,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveValueFloatClampTest,
 struct IntClampCase
 {
     const char* name;
+    friend void PrintTo(const IntClampCase& c, std::ostream* os) { *os << c.name; }
     int min;
     int max;
     int value;

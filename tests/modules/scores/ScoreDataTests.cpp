@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using Loomwork::Modules::ScoreSystem::ScoreData;
 using ModulesTest::Journal;
@@ -76,6 +77,7 @@ TEST_F(ScoreDataTest, HasBestScoreFollowsEachChangeAndAnEqualScoreIsNoNewBest)
 struct ScoreChangeCase
 {
     const char* name;
+    friend void PrintTo(const ScoreChangeCase& c, std::ostream* os) { *os << c.name; }
     bool allowBelow0;
     int before;
     std::function<void(ScoreData&)> operation;
@@ -207,6 +209,7 @@ TEST_F(ScoreDataTest, ResetBestScoreUsesTheStartAmountAndIsSaved)
 struct ScoreFlagCase
 {
     const char* name;
+    friend void PrintTo(const ScoreFlagCase& c, std::ostream* os) { *os << c.name; }
     void (*operation)(ScoreData&);
     bool written;
 };

@@ -5,6 +5,7 @@
 #include <climits>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using Loomwork::Modules::WalletSystem::Wallet;
 using ModulesTest::Journal;
@@ -62,6 +63,7 @@ TEST_F(WalletTest, FreshWalletStartsAtItsStartAmountAndSavesNothingUnchanged)
 struct WalletChangeCase
 {
     const char* name;
+    friend void PrintTo(const WalletChangeCase& c, std::ostream* os) { *os << c.name; }
     int startAmount;
     bool hasMax;
     int max;
@@ -252,6 +254,7 @@ TEST_F(WalletTest, HasComparesWithTheBalance)
 struct WalletFlagCase
 {
     const char* name;
+    friend void PrintTo(const WalletFlagCase& c, std::ostream* os) { *os << c.name; }
     void (*operation)(Wallet&);
     bool written;
 };

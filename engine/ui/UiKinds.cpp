@@ -1,0 +1,75 @@
+#include "engine/ui/UiKinds.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <array>
+#include <cstdint>
+#include <typeinfo>
+
+namespace Engine
+{
+namespace
+{
+std::uint32_t Classify(const Component& c)
+{
+    std::uint32_t bits = 0;
+    auto add = [&bits, &c]<class T>(std::uint32_t bit, const T*)
+    {
+        if (dynamic_cast<const T*>(&c)) bits |= bit;
+    };
+    add(UiKinds::RectBit, static_cast<const RectTransform*>(nullptr));
+    add(UiKinds::GroupBit, static_cast<const CanvasGroup*>(nullptr));
+    add(UiKinds::GraphicBit, static_cast<const Graphic*>(nullptr));
+    add(UiKinds::ImageBit, static_cast<const Image*>(nullptr));
+    add(UiKinds::TextBit, static_cast<const Text*>(nullptr));
+    add(UiKinds::ButtonBit, static_cast<const Button*>(nullptr));
+    add(UiKinds::CanvasBit, static_cast<const Canvas*>(nullptr));
+    add(UiKinds::LayoutGroupBit, static_cast<const LayoutGroup*>(nullptr));
+    add(UiKinds::EnterBit, static_cast<const IPointerEnterHandler*>(nullptr));
+    add(UiKinds::ExitBit, static_cast<const IPointerExitHandler*>(nullptr));
+    add(UiKinds::DownBit, static_cast<const IPointerDownHandler*>(nullptr));
+    add(UiKinds::UpBit, static_cast<const IPointerUpHandler*>(nullptr));
+    add(UiKinds::ClickBit, static_cast<const IPointerClickHandler*>(nullptr));
+    add(UiKinds::BeginDragBit, static_cast<const IBeginDragHandler*>(nullptr));
+    add(UiKinds::DragBit, static_cast<const IDragHandler*>(nullptr));
+    add(UiKinds::EndDragBit, static_cast<const IEndDragHandler*>(nullptr));
+    return bits;
+}
+
+// Open addressing over the type_info addresses; a program has far fewer component types than slots.
+// Static storage, so remembering a type never allocates. Main thread only, like everything here.
+constexpr std::size_t Slots = 512;
+struct Slot
+{
+    const std::type_info* type = nullptr;
+    std::uint32_t bits = 0;
+};
+std::array<Slot, Slots> table;
+} // namespace
+
+std::uint32_t UiKinds::Of(const Component& component)
+{
+    const std::type_info* type = &typeid(component);
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots;
+    for (std::size_t probe = 0; probe < Slots; ++probe, i = (i + 1) % Slots)
+    {
+        Slot& s = table[i];
+        if (s.type == type) return s.bits;
+        if (!s.type)
+        {
+            s.type = type;
+            s.bits = Classify(component);
+            return s.bits;
+        }
+    }
+    // A full table only costs speed.
+    return Classify(component);
+}
+} // namespace Engine

@@ -1,0 +1,155 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+struct Result
+{
+    int code = -1;
+    std::string out;
+};
+
+// Runs the real command with its output captured (standard error folded in).
+Result RunCommand(const std::string& args)
+{
+    Result r;
+    const std::string cmd = std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        r.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class KestruneCommand : public testing::Test
+{
+protected:
+    std::filesystem::path dir;
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kestrune-cmd-XXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Script(const std::string& name, const std::string& text)
+    {
+        const auto path = dir / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::string DataDir() const { return "--data-dir " + (dir / "data").string(); }
+};
+} // namespace
+
+TEST_F(KestruneCommand, DebugSceneOfTheGameplayKitPlaysItsScenarioTwiceWithTheLevelKept)
+{
+    const std::string script = std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/gameplay-kit.jsonl";
+    const Result first = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script);
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_NE(first.out.find("[I] Land"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("[I] Kit health took 30: 70 left"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("[I] Kit health died from a hit of 30"), std::string::npos);
+    EXPECT_NE(first.out.find("[I] Kit health revived"), std::string::npos);
+    EXPECT_NE(first.out.find("DUMP {\"active\":true"), std::string::npos);
+    EXPECT_NE(first.out.find("[I] Object level up to 2"), std::string::npos);
+
+    const Result second = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script);
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_NE(second.out.find("[I] Object level 3"), std::string::npos)
+        << "the level survives the first run:\n"
+        << second.out;
+    EXPECT_EQ(RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script)
+                  .out.find("Object level 1"),
+              std::string::npos);
+}
+
+TEST_F(KestruneCommand, TheSameSeedPrintsTheSameOutput)
+{
+    const std::string script =
+        Script("s.jsonl", "{\"frames\": 3}\n{\"key\": \"D\"}\n{\"dump\": \"Dummy\"}\n");
+    const Result a =
+        RunCommand("run --scene GameplayKitDebug --seed 7 " + DataDir() + "a --script " + script);
+    const Result b =
+        RunCommand("run --scene GameplayKitDebug --seed 7 " + DataDir() + "b --script " + script);
+    EXPECT_EQ(a.code, 0);
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(KestruneCommand, ScenarioFaultsExitWithTwoAndNameTheLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{\"frames\": 1}\n{\"fly\": 1}\n", ":2: unknown step fly"},
+        {"{\"frames\": 1}\n{\"dump\": \"Nobody\"}\n", ":2: no object at \"Nobody\""},
+        {"{\"tap\": \"Nowhere\"}\n", ":1: no object at \"Nowhere\""},
+        {"{\"key\": \"NotAKey\"}\n", ":1: unknown key \"NotAKey\""},
+    };
+    for (const auto& c : cases)
+    {
+        const Result r = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " +
+                                    Script("bad.jsonl", c.text));
+        EXPECT_EQ(r.code, 2) << c.text << r.out;
+        EXPECT_NE(r.out.find("error: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(KestruneCommand, UntilLogThatNeverComesFailsWithOne)
+{
+    const Result r = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " +
+                                Script("s.jsonl", "{\"until_log\": \"never\", \"max_seconds\": 0.5}\n"));
+    EXPECT_EQ(r.code, 1) << r.out;
+}
+
+TEST_F(KestruneCommand, BadCommandLinesExitWithTwoAndHelpWithZero)
+{
+    EXPECT_EQ(RunCommand("run --scene X").code, 2);
+    EXPECT_EQ(RunCommand("fly").code, 2);
+    EXPECT_EQ(RunCommand("run --scene GameplayKitDebug --dt -1 --script x").code, 2);
+    const Result help = RunCommand("run --help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--scene", "--data-dir", "--seed", "--dt", "--script"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(KestruneCommand, AnUnknownSceneIsAnError)
+{
+    const Result r = RunCommand("run --scene Atlantis " + DataDir() + " --script " +
+                                Script("s.jsonl", "{\"frames\": 1}\n"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("[E] Scene 'Atlantis'"), std::string::npos) << r.out;
+}
+
+TEST_F(KestruneCommand, StartsOnTheSplashAndReachesTheGameThroughItsProgressCaption)
+{
+    const std::string script = std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/startup.jsonl";
+    const Result r = RunCommand("run " + DataDir() + " --script " + script);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto at = [&](const std::string& text) { return r.out.find(text); };
+    EXPECT_NE(at("\"text\":\"0 / 100\""), std::string::npos) << r.out;
+    EXPECT_NE(at("\"text\":\"5 / 100\""), std::string::npos) << r.out;
+    const auto pregame =
+        at("[I] New State => <color=White>PreGame</Color> Old State => <color=White>None</Color>");
+    const auto loaded = at("[I] On Scene Loaded <color=White>Game</color> load mode => Single");
+    const auto started = at("[I] Action => <color=White>StartGame</Color>");
+    const auto paused = at("[I] Action => <color=White>Pause</Color>");
+    ASSERT_NE(pregame, std::string::npos);
+    ASSERT_NE(started, std::string::npos);
+    EXPECT_LT(pregame, loaded);
+    EXPECT_LT(loaded, started);
+    EXPECT_LT(started, paused) << "focus loss during play pauses";
+    EXPECT_EQ(r.out.find("[W]"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[E]"), std::string::npos) << r.out;
+}
