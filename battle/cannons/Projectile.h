@@ -4,6 +4,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
+#include <string_view>
+
 namespace Engine
 {
 class Rigidbody;
@@ -24,7 +26,7 @@ namespace Kestrune::World
 class Projectile : public Engine::Component
 {
 public:
-    static constexpr const char* ProjectileTag = "Projectile";
+    static constexpr std::string_view ProjectileTag = "Projectile";
 
     // Moves the projectile; editor-set.
     Engine::Ref<Engine::Rigidbody> rb;

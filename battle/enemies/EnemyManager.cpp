@@ -9,8 +9,6 @@
 #include "engine/scene/Transform.h"
 #include "modules/wallets/Wallet.h"
 
-#include <algorithm>
-
 namespace Kestrune::World
 {
 namespace
@@ -42,9 +40,7 @@ void EnemyManager::OnDisable()
 
 void EnemyManager::RegisterEnemy(Enemy& enemy)
 {
-    const bool known = std::any_of(_allEnemies.begin(), _allEnemies.end(),
-                                   [&](const Engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
-    if (!known) _allEnemies.emplace_back(&enemy);
+    if (_registered.insert(enemy.InstanceId()).second) _allEnemies.emplace_back(&enemy);
 }
 
 void EnemyManager::OnEnemyDie(Enemy& enemy)

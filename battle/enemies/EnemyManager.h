@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace Loomwork::Modules::WalletSystem
@@ -50,6 +51,8 @@ private:
 
     static inline Engine::Ref<EnemyManager> s_instance;
     std::vector<Engine::Ref<Enemy>> _allEnemies;
+    // Instance ids of _allEnemies (never reused), so a registration is not a walk of the whole list.
+    std::unordered_set<std::uint64_t> _registered;
     std::uint64_t _dieSubscription = 0;
 };
 } // namespace Kestrune::World

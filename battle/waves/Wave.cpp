@@ -29,9 +29,10 @@ void Wave::OnCreate()
     Engine::Tweens::MoveY(GetTransform(), 0.0f, RiseDuration)
         .SetFrom(RiseFrom)
         .OnComplete(
-            [this]
+            [self = Engine::Ref<Wave>(this)]
             {
-                for (const Engine::Ref<Enemy>& e : enemiesInWave)
+                if (!self) return;
+                for (const Engine::Ref<Enemy>& e : self->enemiesInWave)
                     if (Enemy* enemy = e.Get()) enemy->SetCollider(true);
             });
 }

@@ -61,7 +61,14 @@ Engine::SceneObject& BattleTest::Make(const std::string& name,
 Engine::Template BattleTest::LoadTemplate(const std::string& path)
 {
     Engine::Template loaded;
-    EXPECT_TRUE(assets.LoadTemplate(path, loaded)) << path;
+    const std::size_t firstLine = log.Lines().size();
+    if (!assets.LoadTemplate(path, loaded))
+    {
+        std::string errors;
+        for (std::size_t i = firstLine; i < log.Lines().size(); ++i)
+            errors += "\n" + log.Lines()[i].text;
+        ADD_FAILURE() << "could not load " << path << errors;
+    }
     return loaded;
 }
 

@@ -52,8 +52,9 @@ struct EnemyOptions
     float health = 100.0f;
     int reward = 5;
     float speed = 2.0f;
-    // World position of the enemy; it faces -z (towards the lose wall) unless `facing` says otherwise.
-    Engine::Vector3 position;
+    // World position of the enemy; it faces -z (towards the lose wall) unless turned otherwise
+    // (degrees about y).
+    Engine::Vector3 position = {0.0f, 0.0f, 0.0f};
     float facingDegrees = 180.0f;
 };
 
