@@ -100,6 +100,7 @@ protected:
 };
 
 using Names = std::vector<std::string>;
+using PlayerWaves = BoardFixture;
 
 Vector3 Cell(float x, float z)
 {
@@ -321,7 +322,7 @@ TEST_F(PlayerInput, VerticalFlicksBeyondAHundredPixelsSwitchTheTopCamera)
     }
 }
 
-TEST_F(BoardFixture, TheWaveManagersEventsSwitchTheTopCamera)
+TEST_F(PlayerWaves, TheWaveManagersEventsSwitchTheTopCamera)
 {
     // The wave manager comes first in a battle scene (its execution order), so it is there when the
     // player input subscribes.
