@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -33,13 +35,8 @@ Result RunCommand(const std::string& args)
 class KestruneCommand : public testing::Test
 {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrune-cmd-XXXXXX";
-        dir = ::mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    Testing::TempFolder folder{"kestrune-cmd"};
+    const std::filesystem::path& dir = folder.Path();
     std::string Script(const std::string& name, const std::string& text)
     {
         const auto path = dir / name;
