@@ -13,6 +13,7 @@ class CustomOpenInLoomwork : public Engine::Component
 public:
     // Sprite name of the picture.
     std::string sprite;
+    // Caption shown by the tooling.
     std::string text = "Custom";
 
     const std::string& Sprite() const { return sprite; }

@@ -15,8 +15,11 @@ class LoomworkSettings : public Engine::Asset
 public:
     static constexpr std::string_view DefaultPrivacyPolicy = "https://example.com/privacy-policy";
 
+    // The game's display name.
     std::string gameName = "Game Name";
+    // Web address of the privacy policy (http or https).
     std::string privacyPolicy = std::string(DefaultPrivacyPolicy);
+    // Web addresses of the game's social pages; carried for the game, nothing here reads them.
     std::string instagramLink = std::string(DefaultPrivacyPolicy);
     std::string facebookLink = std::string(DefaultPrivacyPolicy);
 

@@ -2,7 +2,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/storage/DataDirectory.h"
 
 #include <algorithm>
 #include <fmt/format.h>
