@@ -2,7 +2,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "tests/core/FrameworkFixture.h"
-#include "tests/modules/shared/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace CoreTesting;
 using Loomwork::Core::GameManager;
@@ -372,7 +372,7 @@ TEST_F(GameManagerTest, AWarmFrameOfThePlayingFrameworkAllocatesNothing)
     StartArena();
     Game()->StartGame();
     Step(10);
-    const std::size_t before = ModulesTest::AllocationCount();
+    const std::size_t before = Testing::AllocationCount();
     Step(100);
-    EXPECT_EQ(ModulesTest::AllocationCount() - before, 0u);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
 }
