@@ -368,7 +368,6 @@ TEST_F(GameManagerTest, WithoutTheFrameworkEveryMissingServiceIsSkippedWithAWarn
 
 TEST_F(GameManagerTest, AWarmFrameOfThePlayingFrameworkAllocatesNothing)
 {
-    if (!ModulesTest::CountingWorks()) GTEST_SKIP() << "no allocation counter in this build";
     StartArena();
     Game()->StartGame();
     Step(10);
