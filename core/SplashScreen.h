@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Engine
+{
+class Slider;
+class Text;
+} // namespace Engine
+
+namespace Loomwork::Core
+{
+// Sits in the first scene beside the framework manager. Before its first frame it picks the first
+// game scene (a fixed name, or the current level's scene) and loads it straight through the engine,
+// showing the progress on a slider with an "NN / 100" caption; no overlay, no fade.
+// Choice: a load that fails (unknown scene) leaves the application on the splash scene, as does a
+// missing framework manager; the engine's error line names the scene.
+class SplashScreen : public Engine::Component
+{
+public:
+    enum class SplashScreenBehaviour : std::int32_t
+    {
+        // Load customSceneName.
+        CustomScene = 0,
+        // Load the current level's scene (the main scene in one-scene mode).
+        NextLevel = 1
+    };
+
+    SplashScreenBehaviour behaviour = SplashScreenBehaviour::NextLevel;
+    // Scene loaded by CustomScene.
+    std::string customSceneName = "Game";
+    // Show the progress slider (its value and the caption are updated either way).
+    bool useSlider = true;
+    Engine::Ref<Engine::Slider> slider;
+    // Progress caption, "0 / 100" to "100 / 100".
+    Engine::Ref<Engine::Text> sliderText;
+
+    // The caption for a load progress as the engine reports it (0 to 0.9 while loading).
+    static std::string Caption(float engineProgress);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Routine IELoadScene(std::string sceneName);
+    void ShowProgress(float engineProgress);
+};
+} // namespace Loomwork::Core

@@ -1,0 +1,129 @@
+#include "core/levels/LevelsManager.h"
+
+#include "core/scenes/SceneLoader.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/storage/Storage.h"
+
+#include <algorithm>
+
+namespace Loomwork::Modules::LevelsSystem
+{
+namespace
+{
+const auto registration = Engine::ComponentType<LevelsManager>("LevelsManager")
+                              .Field("mainSceneName", &LevelsManager::mainSceneName)
+                              .Field("levelPrefix", &LevelsManager::levelPrefix)
+                              .Field("levelsCount", &LevelsManager::levelsCount)
+                              .Field("endless", &LevelsManager::endless)
+                              .Field("useOneScene", &LevelsManager::useOneScene);
+
+Engine::SaveStore& Saves()
+{
+    return Engine::Runtime::Current().Service<Engine::Storage>().Saves();
+}
+} // namespace
+
+void LevelsManager::Setup(Core::LoomworkManager&)
+{
+    s_instance = this;
+    _currentLevelIndex = Saves().Load(CurrentLevelKey, 1);
+    _currentContinuesLevelIndex = Saves().Load(CurrentContinuesLevelKey, 1);
+    _allLevels.clear();
+    if (endless) return;
+    if (levelsCount < 1)
+        Engine::Log::Warning("LevelsManager: levelsCount is " + std::to_string(levelsCount) +
+                             ", a game of levels needs at least 1; using 1");
+    const int count = LevelCount();
+    _allLevels.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i)
+        _allLevels.push_back(MakeLevel(i));
+}
+
+void LevelsManager::Save()
+{
+    Saves().Save(CurrentContinuesLevelKey, _currentContinuesLevelIndex);
+    Saves().Save(CurrentLevelKey, _currentLevelIndex);
+}
+
+std::shared_ptr<LevelData> LevelsManager::MakeLevel(int index) const
+{
+    return std::make_shared<LevelData>(levelPrefix + std::to_string(index), index);
+}
+
+std::shared_ptr<LevelData> LevelsManager::GetCurrentLevel() const
+{
+    if (endless) return MakeLevel(_currentLevelIndex);
+    if (_hasCustomLevelToOpen) return _customLevelToOpen;
+    const int number = std::clamp(_currentLevelIndex, 1, LevelCount());
+    if (_allLevels.size() < static_cast<std::size_t>(number)) return MakeLevel(number);
+    return _allLevels[static_cast<std::size_t>(number - 1)];
+}
+
+void LevelsManager::OpenCustomLevel(const std::shared_ptr<LevelData>& customLevel)
+{
+    if (endless) return;
+    if (!customLevel)
+    {
+        Engine::Log::Warning("LevelsManager: OpenCustomLevel was given no level; nothing is opened");
+        return;
+    }
+    _hasCustomLevelToOpen = false;
+    _customLevelToOpen.reset();
+    if (customLevel != GetCurrentLevel())
+    {
+        _customLevelToOpen = customLevel;
+        _hasCustomLevelToOpen = true;
+    }
+    OpenCurrentLevel();
+}
+
+void LevelsManager::OpenCurrentLevel()
+{
+    using SceneLoaderSystem::SceneLoader;
+    SceneLoader* loader = SceneLoader::Instance();
+    const std::string scene = useOneScene ? mainSceneName : GetCurrentLevel()->LevelName();
+    if (!loader)
+    {
+        Engine::Log::Warning("LevelsManager: no SceneLoader was set up; scene '" + scene + "' is not opened");
+        return;
+    }
+    loader->LoadScene(scene);
+}
+
+void LevelsManager::StartCurrentLevel()
+{
+    GetCurrentLevel()->StartLevel();
+}
+
+void LevelsManager::LoseCurrentLevel()
+{
+    GetCurrentLevel()->LoseLevel();
+    _hasCustomLevelToOpen = false;
+}
+
+void LevelsManager::EndCurrentLevel()
+{
+    GetCurrentLevel()->EndLevel();
+    _hasCustomLevelToOpen = false;
+}
+
+void LevelsManager::WinCurrentLevel(int stars)
+{
+    if (endless)
+    {
+        ++_currentLevelIndex;
+        ++_currentContinuesLevelIndex;
+        return;
+    }
+    GetCurrentLevel()->WinLevel(stars);
+    if (!_hasCustomLevelToOpen)
+    {
+        ++_currentLevelIndex;
+        ++_currentContinuesLevelIndex;
+        if (_currentLevelIndex > LevelCount()) _currentLevelIndex = 1;
+    }
+    _hasCustomLevelToOpen = false;
+}
+} // namespace Loomwork::Modules::LevelsSystem
