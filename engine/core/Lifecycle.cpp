@@ -166,21 +166,29 @@ void Lifecycle::Disable(Component& c)
 
 void Lifecycle::MergePending()
 {
-    if (!_dirty && _pending.empty()) return;
-    std::erase_if(_frame, [](const Entry& e) { return e.component == nullptr; });
-    bool added = false;
+    // Never under the per-frame pass: it walks the list by index.
+    if (_frameDepth > 0 || (!_dirty && _pending.empty())) return;
+    const auto before = [](const Entry& a, const Entry& b)
+    { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; };
+    std::erase_if(_pending, [](const Entry& e) { return e.component == nullptr; });
     for (const Entry& e : _pending)
+        e.component->_inPending = false;
+    // The list stays sorted: sort only the newcomers, then merge them in one pass into the spare
+    // buffer (no allocation once warm), dropping removed entries on the way.
+    std::sort(_pending.begin(), _pending.end(), before);
+    _merged.clear();
+    std::size_t p = 0;
+    for (const Entry& e : _frame)
     {
         if (!e.component) continue;
-        e.component->_inPending = false;
-        _frame.push_back(e);
-        added = true;
+        while (p < _pending.size() && before(_pending[p], e))
+            _merged.push_back(_pending[p++]);
+        _merged.push_back(e);
     }
+    while (p < _pending.size())
+        _merged.push_back(_pending[p++]);
     _pending.clear();
-    if (added)
-        std::sort(_frame.begin(), _frame.end(),
-                  [](const Entry& a, const Entry& b)
-                  { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; });
+    _frame.swap(_merged);
     for (std::size_t i = 0; i < _frame.size(); ++i)
         _frame[i].component->_frameSlot = static_cast<std::int32_t>(i);
     _dirty = false;

@@ -81,6 +81,7 @@ private:
     Runtime& _runtime;
     std::vector<Entry> _frame;
     std::vector<Entry> _pending;
+    std::vector<Entry> _merged; // spare buffer of MergePending, kept for its capacity
     std::vector<Ref<Component>> _toStart;
     std::vector<Ref<Component>> _startBatch; // the round being started; kept for its capacity
     std::vector<Ref<SceneObject>> _destroyObjects;

@@ -110,8 +110,15 @@ void FrameworkTest::TearDown()
     std::filesystem::remove_all(dataDir, ignored);
 }
 
+void FrameworkTest::UseDataFolder()
+{
+    _onDisk = true;
+    ASSERT_TRUE(runtime->Service<Engine::Storage>().Open(dataDir));
+}
+
 void FrameworkTest::Restart()
 {
+    EXPECT_TRUE(_onDisk) << "a restart reads back only what reached the data folder";
     runtime.reset();
     modules.reset();
     MakeRuntime();
@@ -120,7 +127,7 @@ void FrameworkTest::Restart()
 void FrameworkTest::MakeRuntime()
 {
     runtime = std::make_unique<Engine::Runtime>();
-    runtime->Service<Engine::Storage>().Open(dataDir);
+    if (_onDisk) runtime->Service<Engine::Storage>().Open(dataDir);
     runtime->Service<Engine::AssetDatabase>().SetRoot(KESTRUNE_ASSETS_DIR);
     runtime->Service<Engine::AudioSystem>().SetAssetRoot(KESTRUNE_ASSETS_DIR);
     runtime->Service<Engine::Input>();

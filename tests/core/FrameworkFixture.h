@@ -132,16 +132,19 @@ struct ModuleAssets
     std::vector<std::unique_ptr<Loomwork::Modules::ColorSystem::ColorPalette>> palettes;
 };
 
-// A runtime with stores in a private data folder, assets from the repository, scenes from code and
-// a log capture. The framework scene ("Splash") holds the manager, a scene loader with an overlay,
-// the levels manager and the analytics manager; "Game" and "Level N" scenes are empty unless a test
-// adds to them.
+// A runtime with stores in memory (or in a private data folder, see UseDataFolder), assets from the
+// repository, scenes from code and a log capture. The framework scene ("Splash") holds the manager, a
+// scene loader with an overlay, the levels manager, the modules when asked and the analytics manager;
+// "Game" and "Level N" scenes are empty.
 class FrameworkTest : public testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Puts the stores in the test's data folder from now on (they keep to memory until then); call it
+    // before touching the stores.
+    void UseDataFolder();
     // A new runtime on the same data folder (the previous one is ended first).
     void Restart();
     // Builds the framework objects under `root` (used by the Splash scene).
@@ -182,6 +185,7 @@ protected:
 private:
     void BuildModules(Engine::SceneObject& root);
     std::uint32_t _journalSink = 0;
+    bool _onDisk = false;
     void MakeRuntime();
 };
 } // namespace CoreTesting

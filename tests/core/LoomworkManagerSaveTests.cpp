@@ -20,6 +20,7 @@ protected:
 
 TEST_F(LoomworkManagerSaveTest, FocusLossWritesTheChangedValuesOnlyAndTheNextRunReadsThemBack)
 {
+    UseDataFolder();
     LoadNow("Splash");
     modules->money->Add(5);
     modules->counter->SetValue(7);
@@ -57,6 +58,7 @@ TEST_F(LoomworkManagerSaveTest, FocusLossWritesTheChangedValuesOnlyAndTheNextRun
 
 TEST_F(LoomworkManagerSaveTest, ValuesChangedSinceTheLastSaveAreLostWithoutOne)
 {
+    UseDataFolder();
     LoadNow("Splash");
     modules->money->Add(5);
     Restart();

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelsManagerTest, StarsOfAWonLevelAreReadBackByTheNextRun)
 {
+    UseDataFolder();
     LoadNow("Splash");
     Levels()->WinCurrentLevel(2);
     Restart();
@@ -200,6 +201,7 @@ TEST_F(LevelsManagerTest, EndlessModeCountsWithoutALevelListOrStars)
 
 TEST_F(LevelsManagerTest, SaveWritesBothCountersEvenWhenUnchanged)
 {
+    UseDataFolder();
     LoadNow("Splash");
     EXPECT_FALSE(Stores().Saves().HasKey(LevelsManager::CurrentLevelKey));
     Levels()->Save();
