@@ -31,6 +31,8 @@ protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
+        // Again() starts new runtimes on the same data folder.
+        UseDataFolder();
         options.withModules = true;
         extendFramework = [this](Engine::SceneObject& root)
         {

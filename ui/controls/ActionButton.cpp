@@ -8,6 +8,10 @@
 #include "engine/scene/SceneObject.h"
 #include "modules/scores/ScoreManager.h"
 #include "modules/wallets/WalletsManager.h"
+#include "ui/popups/AskManager.h"
+#include "ui/popups/NotificationManager.h"
+#include "ui/popups/Question.h"
+#include "ui/popups/QuestionAnswer.h"
 
 namespace Loomwork::UI
 {
@@ -72,6 +76,29 @@ void ActionButton::AddToWallet(std::string_view walletID)
     if (wallets->TryGetWallet(walletID, wallet)) wallet->Add(10);
 }
 
+void ActionButton::AskTestQuestion()
+{
+    using namespace Modules::AskSystem;
+    AskManager* ask = AskManager::Instance();
+    if (!ask)
+    {
+        Engine::Log::Warning("ActionButton TestAsk: no AskManager was set up");
+        return;
+    }
+    std::vector<QuestionAnswer> answers;
+    answers.emplace_back("YES!", Engine::Color{0.0f, 0.0f, 1.0f, 1.0f},
+                         []
+                         {
+                             Engine::Log::Info("Answer is Yes");
+                             auto* wallets = Modules::WalletSystem::WalletsManager::Instance();
+                             Modules::WalletSystem::Wallet* diamond = nullptr;
+                             if (wallets && wallets->TryGetWallet("Diamond", diamond)) diamond->Add(250);
+                         });
+    answers.emplace_back("NO!", Engine::Color{1.0f, 0.0f, 0.0f, 1.0f},
+                         [] { Engine::Log::Info("Answer is No"); });
+    ask->Ask(Question("Would you like to watch an Ad for 250 Diamonds?", std::move(answers)), true, false);
+}
+
 void ActionButton::Click()
 {
     SimpleButton::Click();
@@ -122,10 +149,14 @@ void ActionButton::Click()
         break;
     }
     case Type::TestAsk:
+        AskTestQuestion();
+        break;
     case Type::TestNotification:
-        Engine::Log::Warning(
-            "ActionButton " + std::string(NameOf(type)) +
-            ": the question and notification services are not part of this build; nothing shows");
+        if (auto* notifications = Modules::NotificationSystem::NotificationManager::Instance())
+            notifications->Notify("This is a new Notification from Test Button", 2.0f,
+                                  Modules::NotificationSystem::NotificationIconType::Idle, true);
+        else
+            Engine::Log::Warning("ActionButton TestNotification: no NotificationManager was set up");
         break;
     }
 }

@@ -15,8 +15,9 @@ namespace Loomwork::UI
 //
 // Choices: an action whose service is missing (no game manager in the scene, no framework manager,
 // no wallet or score service, no main score) warns and does nothing more; a missing wallet of the
-// two test identifiers does nothing, silently. The test question and the test notification need the
-// question and notification services, which this build does not have yet: they warn and do nothing.
+// two test identifiers does nothing, silently. The test question ("Would you like to watch an Ad for
+// 250 Diamonds?", "YES!" adding 250 to "Diamond", "NO!") freezes time and is dropped while another
+// question shows; the test notification (two seconds, Idle icon) replaces one on screen.
 class ActionButton : public SimpleButton
 {
 public:
@@ -51,5 +52,6 @@ protected:
 
 private:
     void AddToWallet(std::string_view walletID);
+    void AskTestQuestion();
 };
 } // namespace Loomwork::UI

@@ -7,6 +7,10 @@
 #include "ui/controls/ActionButton.h"
 #include "ui/controls/ButtonAnimation.h"
 #include "ui/controls/MenuButton.h"
+#include "ui/popups/AskManager.h"
+#include "ui/popups/AskPopup.h"
+#include "ui/popups/NotificationManager.h"
+#include "ui/popups/NotificationPopup.h"
 
 #include <string>
 #include <vector>
@@ -136,9 +140,16 @@ TEST_F(ActionButtonTest, EachTypePerformsItsAction)
              StepUntilIdle();
              EXPECT_EQ(Game().CurrentState(), GameState::PreGame) << "a new game manager";
          }},
-        {Type::TestAsk, false, [this] { EXPECT_TRUE(log->Contains("TestAsk", LogLevel::Warning)); }},
+        {Type::TestAsk, false,
+         [this] {
+             EXPECT_TRUE(log->Contains("ActionButton TestAsk: no AskManager was set up", LogLevel::Warning));
+         }},
         {Type::TestNotification, false,
-         [this] { EXPECT_TRUE(log->Contains("TestNotification", LogLevel::Warning)); }},
+         [this]
+         {
+             EXPECT_TRUE(log->Contains("ActionButton TestNotification: no NotificationManager was set up",
+                                       LogLevel::Warning));
+         }},
     };
     for (const Case& c : cases)
     {
@@ -369,4 +380,90 @@ TEST_F(MenuButtonTest, ButtonAnimationGrowsOnPressPunchesOnClickAndShrinksBack)
     EXPECT_NE(animated->LocalScale().x, 1.1f);
     Step(20);
     EXPECT_NEAR(animated->LocalScale().x, 1.0f, 1e-3f) << "the later shrink decides the end value";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The test question and the test notification
+
+namespace
+{
+// The action buttons' test actions with the question and notification services in the framework.
+class TestActionsTest : public FrameworkUiTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkUiTest::SetUp();
+        auto withClick = extendFramework;
+        extendFramework = [this, withClick](SceneObject& root)
+        {
+            withClick(root);
+            SceneObject& popups = root.CreateChild("Popups");
+            popups.AddComponent<Canvas>().sortingOrder = 10;
+            SceneObject& askObject = Element(popups, "Ask", 0, 0, 1080, 1920).Owner();
+            auto& ask = askObject.AddComponent<Loomwork::Modules::AskSystem::AskManager>();
+            SceneObject& askPanel = Element(askObject, "AskPopup", 140, 700, 800, 500).Owner();
+            askPopup = &askPanel.AddComponent<Loomwork::Modules::AskSystem::AskPopup>();
+            askPopup->questionText =
+                &Element(askPanel, "Question", 0, 300, 800, 200).Owner().AddComponent<Text>();
+            SceneObject& row = Element(askPanel, "Row", 0, 0, 800, 200).Owner();
+            SceneObject& answer = ButtonElement(row, "Answer", 0, 0);
+            Element(answer, "Label", 0, 0, 100, 100).Owner().AddComponent<Text>();
+            askPopup->answerButtonPrefab = answer.GetComponent<Button>();
+            ask.askPopup = askPopup;
+
+            SceneObject& noteObject = Element(popups, "Notifications", 0, 0, 1080, 1920).Owner();
+            auto& notes =
+                noteObject.AddComponent<Loomwork::Modules::NotificationSystem::NotificationManager>();
+            SceneObject& notePanel = Element(noteObject, "NotificationPopup", 290, 1500, 500, 200).Owner();
+            auto& notePopup =
+                notePanel.AddComponent<Loomwork::Modules::NotificationSystem::NotificationPopup>();
+            noteText = &Element(notePanel, "Text", 0, 0, 400, 100).Owner().AddComponent<Text>();
+            notePopup.text = noteText;
+            notes.notificationPopup = &notePopup;
+        };
+        build = [this](Scene&)
+        {
+            ButtonElement(*canvasObject, "Ask", 0, 0).AddComponent<ActionButton>().type = Type::TestAsk;
+            ButtonElement(*canvasObject, "Note", 200, 0).AddComponent<ActionButton>().type =
+                Type::TestNotification;
+        };
+    }
+    Loomwork::Modules::AskSystem::AskPopup* askPopup = nullptr;
+    Text* noteText = nullptr;
+};
+} // namespace
+
+TEST_F(TestActionsTest, TestAskFreezesTimeAsksOnceAndAYesPaysDiamonds)
+{
+    Start();
+    const std::size_t before = Clicks();
+    Tap({50, 50});
+    auto* ask = Loomwork::Modules::AskSystem::AskManager::Instance();
+    ASSERT_TRUE(ask->IsAsking());
+    EXPECT_EQ(askPopup->questionText->text, "Would you like to watch an Ad for 250 Diamonds?");
+    EXPECT_EQ(runtime->Clock().TimeScale(), 0.0f);
+    ASSERT_EQ(askPopup->Buttons().size(), 2u);
+    EXPECT_EQ(askPopup->Buttons()[0]->Owner().GetComponentInChildren<Text>()->text, "YES!");
+    EXPECT_EQ(askPopup->Buttons()[1]->Owner().GetComponentInChildren<Text>()->text, "NO!");
+    const Loomwork::Modules::AskSystem::Question* first = ask->CurrentQuestion();
+
+    Tap({50, 50});
+    EXPECT_EQ(ask->CurrentQuestion(), first) << "dropped while a question shows";
+    EXPECT_EQ(Clicks() - before, 2u) << "beyond the click sound";
+
+    askPopup->Buttons()[0]->OnClick.Invoke();
+    EXPECT_TRUE(log->Contains("Answer is Yes", LogLevel::Info));
+    EXPECT_EQ(modules->diamond->CurrentAmount(), 250);
+    EXPECT_EQ(runtime->Clock().TimeScale(), 1.0f);
+}
+
+TEST_F(TestActionsTest, TestNotificationReplacesTheNotificationOnScreen)
+{
+    Start();
+    Loomwork::Modules::NotificationSystem::NotificationManager::Instance()->Notify("Level up", 5.0f);
+    Step(5);
+    ASSERT_EQ(noteText->text, "Level up");
+    Tap({250, 50});
+    EXPECT_EQ(noteText->text, "This is a new Notification from Test Button");
 }
