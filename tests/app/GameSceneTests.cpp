@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -45,13 +46,8 @@ Result RunCommand(const std::string& args)
 class GameScene : public testing::Test
 {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrune-game-XXXXXX";
-        dir = ::mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    Testing::TempFolder folder{"kestrune-game"};
+    const std::filesystem::path& dir = folder.Path();
     std::string DataDir() const { return (dir / "data").string(); }
     // Plays one of the scenarios beside this file, from the splash scene.
     Result Play(const std::string& scenario)
