@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -225,6 +226,20 @@ TEST_F(GameScene, AnEnemyReachingTheWallLosesAnIdleGame)
     EXPECT_NE(run.out.find("[I] Lose Level Level 1"), std::string::npos);
     EXPECT_EQ(Count(run.out, WaveDoneLine), 0u);
     EXPECT_EQ(run.out.find(WinLine), std::string::npos);
+
+    // The lost game stops the enemies where they are: the same places one second later.
+    const std::vector<nlohmann::json> wave = DumpsOf(run.out, "Wave1");
+    ASSERT_EQ(wave.size(), 2u) << run.out;
+    ASSERT_EQ(wave[0]["children"].size(), 3u);
+    ASSERT_EQ(wave[1]["children"].size(), 3u);
+    float nearest = 1e9f;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const auto& before = wave[0]["children"][i];
+        EXPECT_EQ(before["position"], wave[1]["children"][i]["position"]) << before["name"];
+        nearest = std::min(nearest, before["position"][2].get<float>());
+    }
+    EXPECT_LT(nearest, 5.0f) << "the nearest enemy is at the wall (z = 4.25)";
 }
 
 // The wallet starts at 20 and keeps its amount from one run to the next in the same data folder; a
