@@ -26,7 +26,7 @@ protected:
         PagesLayoutGroup& group = MakeStrip(itemsPerPage);
         Activate(group);
         for (int i = 0; i < count; ++i)
-            items.push_back(&Item("Item " + std::to_string(i)));
+            items.push_back(&StripItem("Item " + std::to_string(i)));
         for (SceneObject* item : items)
             group.AddItem(item);
         return group;
@@ -115,7 +115,7 @@ TEST_F(PagesLayoutGroupTest, SetPageToAnItemNeverAddedDoesNothing)
 {
     PagesLayoutGroup& group = Filled(12);
     group.SetPage(2, true);
-    SceneObject& stranger = Item("Stranger");
+    SceneObject& stranger = StripItem("Stranger");
     log.Clear();
     group.SetPageTo(&stranger, true);
     group.SetPageTo(nullptr, true);
@@ -160,7 +160,7 @@ TEST_F(PagesLayoutGroupTest, WithoutATemplateItemsAreListedButNotPlaced)
     group.pagePrefab = nullptr;
     Activate(group);
     EXPECT_TRUE(log.Contains("no page template is set", LogLevel::Warning));
-    SceneObject& item = Item("Lonely");
+    SceneObject& item = StripItem("Lonely");
     group.AddItem(&item);
     EXPECT_EQ(group.AllItems().size(), 1u);
     EXPECT_EQ(group.PageCount(), 0);
