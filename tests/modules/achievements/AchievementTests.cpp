@@ -1,3 +1,4 @@
+#include "engine/assets/AssetDatabase.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "modules/achievements/AchievementManager.h"
@@ -189,4 +190,27 @@ TEST_F(AchievementTest, CompletingWithoutAManagerStillReachesTheGoalAndSaysSo)
     EXPECT_TRUE(loose.IsAchieved());
     EXPECT_TRUE(achieved);
     EXPECT_TRUE(log.Contains("without a manager", LogLevel::Warning));
+}
+
+TEST(ShippedAchievements, JumpAchievementsLoadWithTheirNamesAndCounts)
+{
+    Engine::Runtime runtime;
+    auto& assets = runtime.Service<Engine::AssetDatabase>();
+    assets.SetRoot(KESTRUNE_ASSETS_DIR);
+    struct Case
+    {
+        const char* path;
+        const char* name;
+        int jumps;
+    };
+    for (const Case& c : {Case{"data/achievements/Hopper.json", "Hopper", 20},
+                          Case{"data/achievements/HighJumper.json", "HighJumper", 100}})
+    {
+        SCOPED_TRACE(c.path);
+        const auto* achievement = assets.Load<JumpAchievement>(c.path);
+        ASSERT_NE(achievement, nullptr);
+        EXPECT_EQ(achievement->AchievementName(), c.name);
+        EXPECT_EQ(achievement->jumpCount, c.jumps);
+        EXPECT_FALSE(achievement->Description().empty());
+    }
 }
