@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
@@ -25,6 +26,7 @@ void StartEngineServices(Engine::Runtime& runtime, const std::string& assetsDir)
     runtime.Service<Engine::Gestures>();
     runtime.Service<Engine::LayoutSystem>();
     runtime.Service<Engine::EventSystem>();
+    runtime.Service<Engine::PhysicsWorld>();
     runtime.Service<Engine::TweenEngine>();
     runtime.Service<Engine::CameraDirector>();
     // Headless runs stay on the silent back end; the window opens a device before any scene loads.

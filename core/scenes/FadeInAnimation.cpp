@@ -1,9 +1,8 @@
 #include "core/scenes/FadeInAnimation.h"
 
 #include "engine/assets/TypeRegistry.h"
-#include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace Loomwork::Modules::SceneLoaderSystem
@@ -18,15 +17,6 @@ const auto registration = Engine::ComponentType<FadeInAnimation>("FadeInAnimatio
 
 Engine::TweenHandle FadeInAnimation::Animate()
 {
-    if (Engine::CanvasGroup* group = canvasGroup.Get()) group->alpha = 1.0f;
-    Engine::Transform* target = circle.Get();
-    if (!target)
-    {
-        Engine::Log::Warning("FadeInAnimation: no circle is set; the cover shows at once");
-        return {};
-    }
-    return Engine::Tweens::Scale(*target, Engine::Vector3(50.0f, 50.0f, 50.0f), duration)
-        .SetFrom(Engine::Vector3(0.0f, 0.0f, 0.0f))
-        .SetUpdate(true);
+    return Play(0.0f, 50.0f, "FadeInAnimation: no circle is set; the cover shows at once");
 }
 } // namespace Loomwork::Modules::SceneLoaderSystem

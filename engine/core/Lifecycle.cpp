@@ -265,7 +265,11 @@ void Lifecycle::SendQuit()
 
 void Lifecycle::SendTriggerEntered(SceneObject& object, Collider& other)
 {
-    std::vector<Ref<Component>> targets;
+    // Receivers may destroy or add components: call through refs taken before the first call.
+    // Nested sends (a receiver moving a trigger) get their own buffer.
+    if (_triggerDepth == _triggerScratch.size()) _triggerScratch.emplace_back();
+    std::vector<Ref<Component>>& targets = _triggerScratch[_triggerDepth++];
+    targets.clear();
     for (const auto& c : object._components)
         targets.emplace_back(c.get());
     for (const Ref<Component>& ref : targets)
@@ -273,6 +277,8 @@ void Lifecycle::SendTriggerEntered(SceneObject& object, Collider& other)
         Component* c = ref.Get();
         if (c && c->_enabledNow && !c->_destroyRequested) c->OnTriggerEntered(other);
     }
+    targets.clear();
+    --_triggerDepth;
 }
 
 void Lifecycle::RequestDestroy(SceneObject& object)

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,8 @@ private:
     int _frameDepth = 0;
     std::vector<std::unique_ptr<Scratch>> _scratch;
     std::size_t _scratchDepth = 0;
+    std::deque<std::vector<Ref<Component>>> _triggerScratch; // a deque: nested sends keep theirs in place
+    std::size_t _triggerDepth = 0;
     bool _dirty = false;
 };
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace Engine
 {
@@ -193,18 +194,47 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component)
     return ref;
 }
 
+namespace
+{
+// Buffers of Broadcast, one per nesting depth (a receiver may broadcast again), kept warm so a
+// broadcast allocates nothing once the game has run a little.
+struct BroadcastScratch
+{
+    std::vector<Component*> found;
+    std::vector<Ref<Component>> targets;
+};
+std::deque<BroadcastScratch>& BroadcastBuffers()
+{
+    static std::deque<BroadcastScratch> buffers;
+    return buffers;
+}
+std::size_t& BroadcastDepth()
+{
+    static std::size_t depth = 0;
+    return depth;
+}
+} // namespace
+
 void SceneObject::Broadcast(std::string_view message, const MessageArg& arg)
 {
     if (!_activeInHierarchy) return;
-    std::vector<Component*> found;
-    GetComponentsInChildren(found, false);
+    auto& buffers = BroadcastBuffers();
+    std::size_t& depth = BroadcastDepth();
+    if (depth == buffers.size()) buffers.emplace_back();
+    BroadcastScratch& scratch = buffers[depth++];
+    scratch.found.clear();
+    scratch.targets.clear();
+    GetComponentsInChildren(scratch.found, false);
     // A receiver may destroy or deactivate others: hold refs and re-check before each call.
-    std::vector<Ref<Component>> targets(found.begin(), found.end());
-    for (const Ref<Component>& ref : targets)
+    for (Component* c : scratch.found)
+        scratch.targets.emplace_back(c);
+    for (const Ref<Component>& ref : scratch.targets)
     {
         Component* c = ref.Get();
         if (c && !c->IsDestroyRequested() && c->Owner().ActiveInHierarchy()) c->OnMessage(message, arg);
     }
+    scratch.targets.clear();
+    --depth;
 }
 
 void Destroy(SceneObject& object)

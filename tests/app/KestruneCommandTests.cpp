@@ -55,6 +55,7 @@ TEST_F(KestruneCommand, DebugSceneOfTheGameplayKitPlaysItsScenarioTwiceWithTheLe
     const std::string script = std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/gameplay-kit.jsonl";
     const Result first = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script);
     ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_NE(first.out.find("[I] Land"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("[I] Kit health took 30: 70 left"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("[I] Kit health died from a hit of 30"), std::string::npos);
     EXPECT_NE(first.out.find("[I] Kit health revived"), std::string::npos);
@@ -63,8 +64,9 @@ TEST_F(KestruneCommand, DebugSceneOfTheGameplayKitPlaysItsScenarioTwiceWithTheLe
 
     const Result second = RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script);
     ASSERT_EQ(second.code, 0) << second.out;
-    EXPECT_EQ(second.out.rfind("[I] Object level 3", 0), 0u) << "the level survives the first run:\n"
-                                                             << second.out;
+    EXPECT_NE(second.out.find("[I] Object level 3"), std::string::npos)
+        << "the level survives the first run:\n"
+        << second.out;
     EXPECT_EQ(RunCommand("run --scene GameplayKitDebug " + DataDir() + " --script " + script)
                   .out.find("Object level 1"),
               std::string::npos);
@@ -128,4 +130,26 @@ TEST_F(KestruneCommand, AnUnknownSceneIsAnError)
                                 Script("s.jsonl", "{\"frames\": 1}\n"));
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("[E] Scene 'Atlantis'"), std::string::npos) << r.out;
+}
+
+TEST_F(KestruneCommand, StartsOnTheSplashAndReachesTheGameThroughItsProgressCaption)
+{
+    const std::string script = std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/startup.jsonl";
+    const Result r = RunCommand("run " + DataDir() + " --script " + script);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto at = [&](const std::string& text) { return r.out.find(text); };
+    EXPECT_NE(at("\"text\":\"0 / 100\""), std::string::npos) << r.out;
+    EXPECT_NE(at("\"text\":\"5 / 100\""), std::string::npos) << r.out;
+    const auto pregame =
+        at("[I] New State => <color=White>PreGame</Color> Old State => <color=White>None</Color>");
+    const auto loaded = at("[I] On Scene Loaded <color=White>Game</color> load mode => Single");
+    const auto started = at("[I] Action => <color=White>StartGame</Color>");
+    const auto paused = at("[I] Action => <color=White>Pause</Color>");
+    ASSERT_NE(pregame, std::string::npos);
+    ASSERT_NE(started, std::string::npos);
+    EXPECT_LT(pregame, loaded);
+    EXPECT_LT(loaded, started);
+    EXPECT_LT(started, paused) << "focus loss during play pauses";
+    EXPECT_EQ(r.out.find("[W]"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[E]"), std::string::npos) << r.out;
 }

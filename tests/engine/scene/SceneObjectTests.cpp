@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,24 @@ TEST(SceneObject, LayerOutsideRangeIsRefused)
     o.SetLayer(32);
     EXPECT_EQ(o.Layer(), 31);
     EXPECT_TRUE(log.Contains("outside 0 to 31", LogLevel::Warning));
+}
+
+TEST(SceneObject, AWarmBroadcastAllocatesNothing)
+{
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& root = scene.CreateObject("Root");
+    struct Counter : Component
+    {
+        int calls = 0;
+        bool OnMessage(std::string_view, const MessageArg&) override { return ++calls > 0; }
+    };
+    auto& top = root.AddComponent<Counter>();
+    root.CreateChild("C").AddComponent<Counter>();
+    root.Broadcast("OnHealthChanged", 1.0f);
+    const std::size_t before = Testing::AllocationCount();
+    for (int i = 0; i < 50; ++i)
+        root.Broadcast("OnHealthChanged", 2.0f);
+    EXPECT_EQ(Testing::AllocationCount(), before);
+    EXPECT_EQ(top.calls, 51);
 }

@@ -3,6 +3,8 @@
 // Helpers for the store suites: a fresh temporary folder per test, raw file access, and a second
 // SQLite connection that sees only what a store has committed.
 
+#include "tests/support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,29 +15,7 @@
 
 namespace StoreTest
 {
-// A folder made with mkdtemp under the system temp folder, removed with its contents at the end.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        if (!_path.empty()) std::filesystem::remove_all(_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = Testing::TempFolder;
 
 inline std::string ReadFile(const std::filesystem::path& path)
 {

@@ -10,6 +10,8 @@
 #include "engine/storage/Storage.h"
 #include "modules/shared/ModifyOperation.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -21,28 +23,7 @@
 
 namespace ModulesTest
 {
-// A folder made with mkdtemp under the system temp folder, removed with its contents at the end.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-modules-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        if (!_path.empty()) std::filesystem::remove_all(_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = Testing::TempFolder;
 
 // One run of the game: its own runtime, a live scene, and the save store opened in `dataDir` (kept
 // in memory when `dataDir` is empty). Ending the run closes the store, as quitting the game does.

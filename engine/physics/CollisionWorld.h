@@ -1,0 +1,145 @@
+#pragma once
+
+#include "engine/camera/Ray.h"
+#include "engine/physics/AabbTree.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/ShapeHit.h"
+#include "engine/physics/ShapeId.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine
+{
+// What a query looks at: the layers it sees and whether trigger shapes count.
+struct QueryFilter
+{
+    LayerMask layers = AllLayers;
+    bool includeTriggers = true;
+};
+
+// Two shapes that overlap, the smaller id first.
+struct ShapePair
+{
+    ShapeId a;
+    ShapeId b;
+
+    bool operator==(const ShapePair&) const = default;
+    bool operator<(const ShapePair& o) const { return a == o.a ? b < o.b : a < o.a; }
+};
+
+// A set of world-space shapes with ids, layers and flags, and the exact queries over them: nearest ray
+// hit, every ray hit into a caller's buffer, sphere cast, sphere overlap, and the trigger pairs that began
+// to overlap. Knows nothing of scene objects.
+//
+// Rules shared by every query: disabled shapes are never found; a shape the ray (or the swept sphere)
+// starts inside is not hit; trigger shapes are found unless the filter says otherwise; bad input (a NaN,
+// a zero direction, a negative radius or distance) is refused with a warning and finds nothing.
+class CollisionWorld
+{
+public:
+    struct ShapeOptions
+    {
+        // 0 to 31.
+        int layer = 0;
+        bool trigger = false;
+        bool enabled = true;
+        // The shape moves with a rigid body: only pairs with such a shape can enter as trigger pairs.
+        bool hasBody = false;
+        // Shapes of one non-zero group never pair with each other (the colliders of one body).
+        std::uint64_t group = 0;
+        // Handed back by UserData; the world never reads it.
+        void* userData = nullptr;
+    };
+
+    CollisionWorld();
+
+    // Refused (null id, warning) for an invalid shape or a layer outside 0 to 31.
+    ShapeId Add(const Shape& shape, const ShapeOptions& options);
+    ShapeId Add(const Shape& shape) { return Add(shape, ShapeOptions{}); }
+    // Stale or null ids are refused with false.
+    bool Remove(ShapeId id);
+    bool IsValid(ShapeId id) const;
+    // Moves or reshapes a shape (an invalid shape is refused with a warning).
+    bool SetShape(ShapeId id, const Shape& shape);
+    bool SetEnabled(ShapeId id, bool enabled);
+    bool SetLayer(ShapeId id, int layer);
+    bool SetTrigger(ShapeId id, bool trigger);
+    bool SetBody(ShapeId id, bool hasBody, std::uint64_t group);
+    bool TryGetShape(ShapeId id, Shape& shape) const;
+    // Null for a stale id.
+    void* UserData(ShapeId id) const;
+    int Layer(ShapeId id) const;
+    bool IsTrigger(ShapeId id) const;
+    std::size_t ShapeCount() const { return _count; }
+
+    // Whether shapes of the two layers form trigger pairs (all pairs do by default). Queries ignore this.
+    void SetLayersInteract(int layerA, int layerB, bool interact);
+    bool LayersInteract(int layerA, int layerB) const;
+
+    // Nearest shape the ray enters within maxDistance (infinity for no limit).
+    bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter, ShapeHit& hit) const;
+    // Every shape the ray enters within maxDistance, in no particular order; hits beyond the buffer's size
+    // are dropped. Returns how many were written.
+    int RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& filter,
+                   std::span<ShapeHit> hits) const;
+    // Nearest shape that a sphere of `radius` moving along the ray meets within maxDistance.
+    bool SphereCast(const Ray& ray, float radius, float maxDistance, const QueryFilter& filter,
+                    ShapeHit& hit) const;
+    // Whether any shape overlaps the sphere (touching counts).
+    bool CheckSphere(const Vector3& center, float radius, const QueryFilter& filter) const;
+    // Shapes overlapping the sphere, in no particular order, at most the buffer's size. Returns the count.
+    int OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
+                      std::span<ShapeId> found) const;
+
+    // Recomputes which pairs overlap now, where at least one is a trigger and at least one has a body, and
+    // writes into `entered` (cleared first, sorted) those that did not overlap at the previous call. A pair
+    // leaves the set when it separates, or when one of its shapes is disabled or removed.
+    void UpdateTriggerPairs(std::vector<ShapePair>& entered);
+    // The pairs found overlapping by the last UpdateTriggerPairs, sorted.
+    const std::vector<ShapePair>& TriggerPairs() const { return _pairs; }
+
+    // Rebuilds the broadphase tree when enough shapes were added, removed, enabled or disabled since the last
+    // rebuild for a fresh tree to pay off (a quarter of them, at least 16), and refreshes the tree's
+    // fast query copy if a change made it stale. Call after bulk changes; the physics world calls it at each
+    // step and before each query.
+    void Optimize();
+
+    // The broadphase (tests and measurements).
+    const AabbTree& Tree() const { return _tree; }
+
+private:
+    struct Entry
+    {
+        Shape shape;
+        Aabb bounds;
+        void* userData = nullptr;
+        std::uint64_t group = 0;
+        std::int32_t proxy = AabbTree::Null;
+        std::uint32_t generation = 1;
+        std::uint8_t layer = 0;
+        bool trigger = false;
+        bool enabled = false;
+        bool hasBody = false;
+        bool alive = false;
+    };
+
+    const Entry* Find(ShapeId id) const;
+    Entry* Find(ShapeId id);
+    ShapeId IdOf(std::uint32_t index) const { return {index + 1, _entries[index].generation}; }
+    void Link(std::uint32_t index);
+    void Unlink(std::uint32_t index);
+
+    std::vector<Entry> _entries;
+    std::vector<std::uint32_t> _freeSlots;
+    std::size_t _count = 0;
+    AabbTree _tree;
+    int _treeChanges = 0;
+    std::array<LayerMask, 32> _interacts;
+    std::vector<ShapePair> _pairs;
+    std::vector<ShapePair> _scratch;
+};
+} // namespace Engine

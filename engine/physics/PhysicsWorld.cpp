@@ -1,0 +1,246 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Engine
+{
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : _runtime(runtime)
+{
+    _hook = runtime.AddHook(Runtime::Phase::FixedStep, [this] { Step(_runtime.Clock().FixedDeltaTime()); });
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    _runtime.RemoveHook(_hook);
+    for (Collider* c : _colliders)
+    {
+        c->_world = nullptr;
+        c->_slot = -1;
+    }
+    for (Rigidbody* b : _bodies)
+    {
+        b->_world = nullptr;
+        b->_slot = -1;
+    }
+}
+
+void PhysicsWorld::Register(Collider& collider)
+{
+    if (collider._world) return;
+    CollisionWorld::ShapeOptions options;
+    options.userData = &collider;
+    options.layer = collider.Owner().Layer();
+    options.trigger = collider.isTrigger;
+    collider._world = this;
+    collider._slot = static_cast<std::int32_t>(_colliders.size());
+    _colliders.push_back(&collider);
+    // Start disabled with an empty sphere; Sync gives it its real shape (or keeps it out if that is bad).
+    options.enabled = false;
+    collider._shape = _collision.Add(Shape::MakeSphere(collider.GetTransform().Position(), 0.0f), options);
+    if (collider._shape.IsNull())
+    {
+        // The position itself is not finite: keep the collider registered but out of the world.
+        collider._shape = _collision.Add(Shape::MakeSphere({}, 0.0f), options);
+    }
+    collider._warnedBadShape = false;
+    collider._key = {};
+    Sync(collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider)
+{
+    if (collider._world != this) return;
+    _collision.Remove(collider._shape);
+    const auto slot = static_cast<std::size_t>(collider._slot);
+    Collider* last = _colliders.back();
+    _colliders[slot] = last;
+    last->_slot = static_cast<std::int32_t>(slot);
+    _colliders.pop_back();
+    collider._world = nullptr;
+    collider._slot = -1;
+    collider._shape = {};
+}
+
+void PhysicsWorld::Register(Rigidbody& body)
+{
+    if (body._world) return;
+    body._world = this;
+    body._slot = static_cast<std::int32_t>(_bodies.size());
+    _bodies.push_back(&body);
+    ++_bodyChanges;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body)
+{
+    if (body._world != this) return;
+    const auto slot = static_cast<std::size_t>(body._slot);
+    Rigidbody* last = _bodies.back();
+    _bodies[slot] = last;
+    last->_slot = static_cast<std::int32_t>(slot);
+    _bodies.pop_back();
+    ++_bodyChanges;
+    body._world = nullptr;
+    body._slot = -1;
+}
+
+void PhysicsWorld::SetLayersInteract(int layerA, int layerB, bool interact)
+{
+    _collision.SetLayersInteract(layerA, layerB, interact);
+}
+
+Collider* PhysicsWorld::ColliderOf(ShapeId id) const
+{
+    return static_cast<Collider*>(_collision.UserData(id));
+}
+
+void PhysicsWorld::Sync(Collider& collider)
+{
+    // A destroyed collider stays registered until it is freed at the end of the frame; queries skip it now.
+    if (collider.IsDestroyRequested())
+    {
+        _collision.SetEnabled(collider._shape, false);
+        collider._key.depth = -1;
+        return;
+    }
+    // Most colliders stand still: compare what the shape is made of with what it was made of last time, in
+    // place, which costs a few loads instead of the transform products.
+    const Collider::SyncKey& old = collider._key;
+    constexpr int MaxDepth = Collider::SyncKey::MaxDepth;
+    float fields[5];
+    collider.WriteShapeFields(fields);
+    bool same = old.depth >= 0 && old.depth <= MaxDepth && old.bodies == _bodyChanges &&
+                old.layer == collider.Owner().Layer() && old.trigger == collider.isTrigger &&
+                old.center == collider.center;
+    for (int i = 0; same && i < 5; ++i)
+        same = fields[i] == old.fields[i];
+    if (same)
+    {
+        int depth = 0;
+        const Transform* t = &collider.GetTransform();
+        for (; t && same; t = t->Parent(), ++depth)
+            same = depth < old.depth && t == old.chain[depth] && t->LocalPosition() == old.position[depth] &&
+                   t->LocalRotation() == old.rotation[depth] && t->LocalScale() == old.scale[depth];
+        same = same && !t && depth == old.depth;
+    }
+    if (same) return;
+
+    Collider::SyncKey key;
+    key.depth = 0;
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+    {
+        if (key.depth == MaxDepth)
+        {
+            key.depth = MaxDepth + 1;
+            break;
+        }
+        key.chain[key.depth] = t;
+        key.position[key.depth] = t->LocalPosition();
+        key.rotation[key.depth] = t->LocalRotation();
+        key.scale[key.depth] = t->LocalScale();
+        ++key.depth;
+    }
+    key.center = collider.center;
+    std::copy(fields, fields + 5, key.fields);
+    key.layer = collider.Owner().Layer();
+    key.trigger = collider.isTrigger;
+    key.bodies = _bodyChanges;
+    const bool chainSame = key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
+                           std::equal(key.chain, key.chain + key.depth, old.chain);
+
+    const Shape shape = collider.ComputeWorldShape();
+    if (!shape.IsValid())
+    {
+        // A NaN or infinite transform or field: the collider leaves the world until it is sound again.
+        if (!collider._warnedBadShape)
+            Log::Warning("Physics: collider on \"" + collider.Owner().Name() +
+                         "\" has a NaN or infinite size or position; it is left out of the world");
+        collider._warnedBadShape = true;
+        _collision.SetEnabled(collider._shape, false);
+        collider._key.depth = -1;
+        return;
+    }
+    collider._warnedBadShape = false;
+    _collision.SetShape(collider._shape, shape);
+    _collision.SetEnabled(collider._shape, true);
+    if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
+    _collision.SetTrigger(collider._shape, key.trigger);
+    // The attached body only changes with the parent chain or when a rigid body comes or goes.
+    if (!chainSame)
+    {
+        const Rigidbody* body = collider.AttachedRigidbody();
+        _collision.SetBody(collider._shape, body != nullptr, body ? body->InstanceId() : 0);
+    }
+    collider._key = key;
+}
+
+void PhysicsWorld::SyncTransforms()
+{
+    for (Collider* c : _colliders)
+        Sync(*c);
+    _collision.Optimize();
+}
+
+void PhysicsWorld::SyncForQuery()
+{
+    if (autoSyncTransforms) SyncTransforms();
+}
+
+void PhysicsWorld::Step(float seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0f)
+    {
+        Log::Warning("Physics: refused a step of " + std::to_string(seconds) + " s");
+        return;
+    }
+    if (_sending) return; // a step asked for from inside a trigger call would re-enter the dispatch
+    for (Rigidbody* body : _bodies)
+    {
+        const Vector3 v = body->velocity;
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) continue;
+        Transform& t = body->GetTransform();
+        t.SetPosition(t.Position() + v * seconds);
+    }
+    SyncTransforms();
+    _collision.UpdateTriggerPairs(_entered);
+    SendEntries();
+}
+
+void PhysicsWorld::SendEntries()
+{
+    if (_entered.empty()) return;
+    // Take handles first: the calls may disable, destroy or add colliders, which changes the world.
+    _entries.clear();
+    for (const ShapePair& pair : _entered)
+    {
+        Collider* a = ColliderOf(pair.a);
+        Collider* b = ColliderOf(pair.b);
+        if (a && b) _entries.push_back({Ref<Collider>(a), Ref<Collider>(b)});
+    }
+    _sending = true;
+    Lifecycle& lifecycle = _runtime.Dispatch();
+    for (const Entry& e : _entries)
+    {
+        auto live = [](const Ref<Collider>& r)
+        {
+            const Collider* c = r.Get();
+            return c && c->IsActiveAndEnabled() && !c->IsDestroyRequested();
+        };
+        // Each side hears of the entry while its own collider is still in play; the other one is named
+        // even if an earlier call switched it off (it did enter during this step).
+        if (live(e.first) && e.second) lifecycle.SendTriggerEntered(e.first->Owner(), *e.second);
+        if (live(e.second) && e.first) lifecycle.SendTriggerEntered(e.second->Owner(), *e.first);
+    }
+    _sending = false;
+    _entries.clear();
+}
+} // namespace Engine
