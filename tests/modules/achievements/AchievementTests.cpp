@@ -68,8 +68,8 @@ TEST_F(AchievementTest, TheLastNeededJumpCompletesAnnouncesAndNotifies)
     world.SetUp();
     world.run.scene.CreateObject("Notifier").AddComponent<AchievementsNotification>();
     Journal journal;
-    world.manager->OnAnyAchievementCompleted.Subscribe(
-        [&](Achievement& a) { journal.push_back("any " + a.AchievementName()); });
+    world.manager->OnAnyAchievementCompleted.Subscribe([&](Achievement& a)
+                                                       { journal.push_back("any " + a.AchievementName()); });
     world.hopper.OnAchieved.Subscribe([&] { journal.push_back("achieved"); });
 
     world.hopper.AddJump();

@@ -26,7 +26,8 @@ public:
     {
         wallet.walletID = "Money";
         wallet.startAmount = money;
-        auto& wallets = run.scene.CreateObject("Wallets").AddComponent<Loomwork::Modules::WalletSystem::WalletsManager>();
+        auto& wallets =
+            run.scene.CreateObject("Wallets").AddComponent<Loomwork::Modules::WalletSystem::WalletsManager>();
         wallets.money = &wallet;
         wallets.Setup(ModulesTest::Manager());
 
@@ -58,9 +59,11 @@ public:
         return shop;
     }
 
-    Loomwork::Modules::ShopSystem::ShopManager& Manager(std::vector<Loomwork::Modules::ShopSystem::Shop*> shops)
+    Loomwork::Modules::ShopSystem::ShopManager&
+    Manager(std::vector<Loomwork::Modules::ShopSystem::Shop*> shops)
     {
-        auto& manager = run.scene.CreateObject("Shops").AddComponent<Loomwork::Modules::ShopSystem::ShopManager>();
+        auto& manager =
+            run.scene.CreateObject("Shops").AddComponent<Loomwork::Modules::ShopSystem::ShopManager>();
         manager.allShops = std::move(shops);
         return manager;
     }

@@ -146,7 +146,8 @@ TEST_F(ShopTest, APurchaseRunsWalletEventsThenTheItemWriteThenTheEventThenTheSel
 {
     Shop& shop = SetUpShop();
     Journal journal;
-    auto stored = [this] {
+    auto stored = [this]
+    {
         return std::string(Saves().HasKey("ItemOpenSword") ? " item stored" : "") +
                (Saves().HasKey("SelectedItemSkins") ? " selection stored" : "");
     };

@@ -107,7 +107,8 @@ TEST_F(LevelsMenuTest, TheStripGlidesToThePageHoldingTheCurrentLevel)
         int page;
     };
     // The slot after the current one goes to SetPageTo; level 20, the last, has none after it.
-    for (const Case& c : {Case{1, 1}, Case{8, 1}, Case{9, 1}, Case{10, 2}, Case{18, 2}, Case{19, 3}, Case{20, 1}})
+    for (const Case& c :
+         {Case{1, 1}, Case{8, 1}, Case{9, 1}, Case{10, 2}, Case{18, 2}, Case{19, 3}, Case{20, 1}})
     {
         SCOPED_TRACE("current level " + std::to_string(c.current));
         Levels(20, c.current, 20);
@@ -204,7 +205,8 @@ TEST_F(LevelsMenuTest, StoredCountersOutsideTheLevelsFallBackWithAWarning)
         const char* warning;
     };
     const Case cases[] = {
-        {"current level beyond the list", 40, 40, 12, "stored current level 40 is outside the levels 1 to 12"},
+        {"current level beyond the list", 40, 40, 12,
+         "stored current level 40 is outside the levels 1 to 12"},
         {"current level below 1", -3, 2, 1, "stored current level -3 is outside the levels 1 to 12"},
         {"continuous level below 1", 1, -7, 1, "stored continuous level -7 is below 1"},
     };

@@ -98,7 +98,7 @@ TEST_F(PagesLayoutGroupTest, PageRuleForPlacingAndForShowingAnItem)
         int shownPage;
     };
     // SetPageTo shows ceil(a / 9): the first item of each later page shows the page before.
-    const Case cases[] = {{0, 1, 1},  {1, 1, 1},  {8, 1, 1},  {9, 2, 1},  {10, 2, 2},
+    const Case cases[] = {{0, 1, 1},  {1, 1, 1},  {8, 1, 1},  {9, 2, 1}, {10, 2, 2},
                           {17, 2, 2}, {18, 3, 2}, {19, 3, 3}, {20, 3, 3}};
     for (const Case& c : cases)
     {
@@ -132,8 +132,8 @@ TEST_F(PagesLayoutGroupTest, SetPageIndexBelowTwoShowsPageOneAndBeyondTheLastSho
         int shown;
         bool warns;
     };
-    for (const Case& c : {Case{-3, 1, false}, Case{0, 1, false}, Case{1, 1, false}, Case{3, 3, false},
-                          Case{7, 3, true}})
+    for (const Case& c :
+         {Case{-3, 1, false}, Case{0, 1, false}, Case{1, 1, false}, Case{3, 3, false}, Case{7, 3, true}})
     {
         SCOPED_TRACE("index " + std::to_string(c.index));
         log.Clear();

@@ -57,12 +57,14 @@ protected:
     // "Sure?" with "Yes" (green) and "No" (red); each callback writes its name and the time scale.
     Question YesNo(const std::string& text = "Sure?")
     {
-        return Question(text, {QuestionAnswer("Yes", Color(0.0f, 1.0f, 0.0f, 1.0f), [this] { Record("Yes"); }),
-                               QuestionAnswer("No", Color(1.0f, 0.0f, 0.0f, 1.0f), [this] { Record("No"); })});
+        return Question(text,
+                        {QuestionAnswer("Yes", Color(0.0f, 1.0f, 0.0f, 1.0f), [this] { Record("Yes"); }),
+                         QuestionAnswer("No", Color(1.0f, 0.0f, 0.0f, 1.0f), [this] { Record("No"); })});
     }
     void Record(const std::string& name)
     {
-        journal.push_back(name + " at time scale " + std::to_string(static_cast<int>(runtime.Clock().TimeScale())));
+        journal.push_back(name + " at time scale " +
+                          std::to_string(static_cast<int>(runtime.Clock().TimeScale())));
     }
     // A tap on the centre of answer button `index` (laid out first).
     void Click(std::size_t index)
@@ -132,7 +134,8 @@ TEST_F(AskTest, ChoosingAnAnswerRunsItsCallbackThenRestoresTimeThenLogsThenClose
     EXPECT_FLOAT_EQ(Alpha(*popupObject), 1.0f) << "the opening animation plays while time is frozen";
 
     Click(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"No at time scale 0"})) << "the callback runs before time returns";
+    EXPECT_EQ(journal, (std::vector<std::string>{"No at time scale 0"}))
+        << "the callback runs before time returns";
     EXPECT_FALSE(manager->IsAsking());
     EXPECT_FLOAT_EQ(runtime.Clock().TimeScale(), 1.0f);
     EXPECT_TRUE(log.Contains("Question => <color=White>Sure?</color> Answer => <color=White>No</color>"));

@@ -67,8 +67,8 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             const std::string path = "data/shop/Skin" + std::to_string(i) + ".json";
-            assets.SetFileText(path, R"({"type": "Item", "fields": {"itemSprite": "skins/)" + std::to_string(i) +
-                                         R"(", "cost": )" + std::to_string(10 * i) +
+            assets.SetFileText(path, R"({"type": "Item", "fields": {"itemSprite": "skins/)" +
+                                         std::to_string(i) + R"(", "cost": )" + std::to_string(10 * i) +
                                          R"(, "isFree": )" + (i == 0 ? "true" : "false") + "}}");
             shop.allItems.push_back(assets.Load<Item>(path));
         }
@@ -119,7 +119,8 @@ protected:
     // Either slot kind.
     template <class Slot> static Marks MarksOf(const Slot& slot)
     {
-        return {slot.openObject->ActiveSelf(), slot.closeObject->ActiveSelf(), slot.selectedObject->ActiveSelf()};
+        return {slot.openObject->ActiveSelf(), slot.closeObject->ActiveSelf(),
+                slot.selectedObject->ActiveSelf()};
     }
     // A tap on a slot of the page in view (the layout runs first).
     void TapSlot(const ShopItemSlot& slot)
