@@ -46,6 +46,10 @@ TEST_F(ShopTest, ItemsLoadTheirOpenFlagUnderTheirAssetName)
     EXPECT_TRUE(Shield()->IsOpen()) << "bought in an earlier run";
     EXPECT_EQ(Sword()->StoreKey(), "ItemOpenSword");
     EXPECT_FALSE(Saves().HasKey("ItemOpenBasic")) << "loading writes nothing";
+
+    Item madeInCode;
+    madeInCode.Setup();
+    EXPECT_TRUE(log.Contains("was not loaded from a file", LogLevel::Warning));
 }
 
 TEST_F(ShopTest, TryBuyOpensAndStoresOnceOnly)
