@@ -209,8 +209,8 @@ void AabbTree::RayCast(const Vector3& origin, const Vector3& direction, float ma
             if (limit < 0.0f) return;
             continue;
         }
-        float t1;
-        float t2;
+        float t1 = 0.0f;
+        float t2 = 0.0f;
         const bool hit1 = entry(_nodes[node.child1], t1);
         const bool hit2 = entry(_nodes[node.child2], t2);
         if (top + 2 > StackSize) continue;
