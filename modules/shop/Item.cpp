@@ -1,7 +1,10 @@
 #include "modules/shop/Item.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/log/Log.h"
 #include "modules/shared/SaveStoreAccess.h"
+
+#include <fmt/format.h>
 
 namespace Loomwork::Modules::ShopSystem
 {
@@ -24,6 +27,11 @@ std::string Item::StoreKey() const
 
 void Item::Setup()
 {
+    if (Name().empty())
+        Engine::Log::Warning(
+            fmt::format("Item '{}' was not loaded from a file; its open flag is kept under the "
+                        "bare key \"{}\"",
+                        itemName, ItemOpen));
     _isOpen = isFree;
     Engine::SaveStore* store = nullptr;
     if (Shared::SaveStoreAccess::TryGetSaveStore("Item " + Name(), store))

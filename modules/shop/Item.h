@@ -11,6 +11,7 @@ namespace Loomwork::Modules::ShopSystem
 // A shop item (a skin, a character, any collectable): locked until bought, or free. Its open flag is
 // kept in the save store under "ItemOpen" followed by the asset's own name (the file name, not
 // itemName), written the moment it is bought. Subclasses may add behaviour to Setup and TryBuy.
+// An item made in code has no asset name; Setup warns that its flag is kept under the bare prefix.
 class Item : public Engine::Asset
 {
 public:

@@ -110,12 +110,30 @@ TEST(PageStrip, GlideEdgeCases)
         Vector2 expectedVelocity;
     };
     const Case cases[] = {
-        {"a paused frame moves nothing and keeps the velocity", {-350.0f, 5.0f}, {-1050.0f, 0.0f}, {-30.0f, 1.0f},
-         0.0f, 0.0f, {-350.0f, 5.0f}, {-30.0f, 1.0f}},
-        {"a step that would pass the target stops on it", {0.0f, 0.0f}, {10.0f, 0.0f}, {1000.0f, 0.0f}, 0.1f, 0.1f,
-         {10.0f, 0.0f}, {0.0f, 0.0f}},
-        {"at the target with no velocity it stays", {-1050.0f, 0.0f}, {-1050.0f, 0.0f}, {0.0f, 0.0f}, 0.33f, 1.0f / 60,
-         {-1050.0f, 0.0f}, {0.0f, 0.0f}},
+        {"a paused frame moves nothing and keeps the velocity",
+         {-350.0f, 5.0f},
+         {-1050.0f, 0.0f},
+         {-30.0f, 1.0f},
+         0.0f,
+         0.0f,
+         {-350.0f, 5.0f},
+         {-30.0f, 1.0f}},
+        {"a step that would pass the target stops on it",
+         {0.0f, 0.0f},
+         {10.0f, 0.0f},
+         {1000.0f, 0.0f},
+         0.1f,
+         0.1f,
+         {10.0f, 0.0f},
+         {0.0f, 0.0f}},
+        {"at the target with no velocity it stays",
+         {-1050.0f, 0.0f},
+         {-1050.0f, 0.0f},
+         {0.0f, 0.0f},
+         0.33f,
+         1.0f / 60,
+         {-1050.0f, 0.0f},
+         {0.0f, 0.0f}},
     };
     for (const Case& c : cases)
     {

@@ -52,7 +52,7 @@ protected:
     }
 
     // An item for the strip: an active 100 x 100 element under the canvas.
-    Engine::SceneObject& Item(const std::string& name)
+    Engine::SceneObject& StripItem(const std::string& name)
     {
         Engine::RectTransform& item = Element(name, 0, 0, 100, 100);
         Activate(item);

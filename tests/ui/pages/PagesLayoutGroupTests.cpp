@@ -26,7 +26,7 @@ protected:
         PagesLayoutGroup& group = MakeStrip(itemsPerPage);
         Activate(group);
         for (int i = 0; i < count; ++i)
-            items.push_back(&Item("Item " + std::to_string(i)));
+            items.push_back(&StripItem("Item " + std::to_string(i)));
         for (SceneObject* item : items)
             group.AddItem(item);
         return group;
@@ -98,7 +98,7 @@ TEST_F(PagesLayoutGroupTest, PageRuleForPlacingAndForShowingAnItem)
         int shownPage;
     };
     // SetPageTo shows ceil(a / 9): the first item of each later page shows the page before.
-    const Case cases[] = {{0, 1, 1},  {1, 1, 1},  {8, 1, 1},  {9, 2, 1},  {10, 2, 2},
+    const Case cases[] = {{0, 1, 1},  {1, 1, 1},  {8, 1, 1},  {9, 2, 1}, {10, 2, 2},
                           {17, 2, 2}, {18, 3, 2}, {19, 3, 3}, {20, 3, 3}};
     for (const Case& c : cases)
     {
@@ -115,7 +115,7 @@ TEST_F(PagesLayoutGroupTest, SetPageToAnItemNeverAddedDoesNothing)
 {
     PagesLayoutGroup& group = Filled(12);
     group.SetPage(2, true);
-    SceneObject& stranger = Item("Stranger");
+    SceneObject& stranger = StripItem("Stranger");
     log.Clear();
     group.SetPageTo(&stranger, true);
     group.SetPageTo(nullptr, true);
@@ -132,8 +132,8 @@ TEST_F(PagesLayoutGroupTest, SetPageIndexBelowTwoShowsPageOneAndBeyondTheLastSho
         int shown;
         bool warns;
     };
-    for (const Case& c : {Case{-3, 1, false}, Case{0, 1, false}, Case{1, 1, false}, Case{3, 3, false},
-                          Case{7, 3, true}})
+    for (const Case& c :
+         {Case{-3, 1, false}, Case{0, 1, false}, Case{1, 1, false}, Case{3, 3, false}, Case{7, 3, true}})
     {
         SCOPED_TRACE("index " + std::to_string(c.index));
         log.Clear();
@@ -160,7 +160,7 @@ TEST_F(PagesLayoutGroupTest, WithoutATemplateItemsAreListedButNotPlaced)
     group.pagePrefab = nullptr;
     Activate(group);
     EXPECT_TRUE(log.Contains("no page template is set", LogLevel::Warning));
-    SceneObject& item = Item("Lonely");
+    SceneObject& item = StripItem("Lonely");
     group.AddItem(&item);
     EXPECT_EQ(group.AllItems().size(), 1u);
     EXPECT_EQ(group.PageCount(), 0);

@@ -29,7 +29,8 @@ protected:
     void TearDown() override { DebugSwitch::Set(false); }
 
     // A linear fade from 0 to 1 over `seconds` on a canvas group of `o`, not played on enabling.
-    static Loomwork::Modules::AnimationSystem::FadeAnimationItem& AddFade(Engine::SceneObject& o, float seconds)
+    static Loomwork::Modules::AnimationSystem::FadeAnimationItem& AddFade(Engine::SceneObject& o,
+                                                                          float seconds)
     {
         auto& group = o.AddComponent<Engine::CanvasGroup>();
         auto& fade = o.AddComponent<Loomwork::Modules::AnimationSystem::FadeAnimationItem>();
