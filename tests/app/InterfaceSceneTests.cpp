@@ -244,10 +244,13 @@ TEST_F(InterfaceScene, ShopRefusesWithoutMoneyThenBuysAndSelectsItems)
               std::string::npos)
         << "the second purchase is paid\n"
         << r.out;
-    ASSERT_EQ(r.dumps.size(), 5u) << r.out;
+    ASSERT_EQ(r.dumps.size(), 8u) << r.out;
     // Money starts at 20; six debug adds of 10 make 80; the second skin costs 50.
     EXPECT_EQ(TextOf(r.dumps[0]), "20");
-    EXPECT_EQ(TextOf(r.dumps[2]), "30");
+    EXPECT_EQ(TextOf(r.dumps[3]), "30");
+    EXPECT_FALSE(Active(r.dumps[2])) << "the shop button closes the start menu";
+    EXPECT_TRUE(Active(r.dumps[6])) << "back opens the start menu again";
+    EXPECT_FALSE(Active(r.dumps[7])) << "back closes the shop";
 
     const char* prices[] = {"0", "50", "100", "150", "250", "400", "600", "800", "1000", "1500", "50", "120"};
     const struct
@@ -258,8 +261,8 @@ TEST_F(InterfaceScene, ShopRefusesWithoutMoneyThenBuysAndSelectsItems)
         int open; // slots 0 .. open-1 are open, the rest locked
     } states[] = {
         {1, "after the refused purchase", 0, 1},
-        {3, "after buying the second skin", 1, 2},
-        {4, "after selecting the first skin again", 0, 2},
+        {4, "after buying the second skin", 1, 2},
+        {5, "after selecting the first skin again", 0, 2},
     };
     for (const auto& s : states)
     {
