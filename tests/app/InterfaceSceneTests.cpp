@@ -297,3 +297,29 @@ TEST_F(InterfaceScene, LevelsMenuUnlocksWonLevelsAndOpensThePickedOne)
     }
     EXPECT_EQ(TextOf(r.dumps[1]), "Level 2");
 }
+
+TEST_F(InterfaceScene, TestQuestionBlocksTheScreenUntilAnsweredThenTheTestNotificationShows)
+{
+    const Outcome r = Play("ui-question-notification.jsonl");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ExpectInOrder(r.out, {"Action => <color=White>StartGame</Color>", "Question => <color=White>",
+                          "Answer => <color=White>YES!</color>", "Notification => <color=White>",
+                          "New State => <color=White>Win</Color>"});
+    EXPECT_EQ(r.out.find("Notification => "), r.out.find("Notification => ", r.out.find("Answer => ")))
+        << "the notification button under the open question is not reached\n"
+        << r.out;
+    ASSERT_EQ(r.dumps.size(), 5u) << r.out;
+    const struct
+    {
+        const char* what;
+        bool active;
+    } popups[] = {
+        {"question while asked", true},
+        {"notification under the open question", false},
+        {"question after its answer", false},
+        {"notification after the answer", true},
+        {"win panel while the notification shows", true},
+    };
+    for (std::size_t i = 0; i < std::size(popups); ++i)
+        EXPECT_EQ(Active(r.dumps[i]), popups[i].active) << popups[i].what;
+}
