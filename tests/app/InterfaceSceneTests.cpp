@@ -323,3 +323,28 @@ TEST_F(InterfaceScene, TestQuestionBlocksTheScreenUntilAnsweredThenTheTestNotifi
     for (std::size_t i = 0; i < std::size(popups); ++i)
         EXPECT_EQ(Active(r.dumps[i]), popups[i].active) << popups[i].what;
 }
+
+TEST_F(InterfaceScene, EveryTapLeavesTheNextTouchMarkWhereItLandedFadingOnRealTime)
+{
+    const Outcome r = Play("ui-touch-marks.jsonl");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.dumps.size(), 4u) << r.out;
+    const auto position = [](const Json& dump)
+    { return Field(Component(dump, "RectTransform"), "anchoredPosition"); };
+    const auto alpha = [](const Json& dump)
+    {
+        const Json color = Field(Component(dump, "Image"), "color");
+        return color.is_array() ? color[3].get<double>() : -1.0;
+    };
+    EXPECT_FALSE(Active(r.dumps[0])) << "no mark before the first tap";
+    EXPECT_TRUE(Active(r.dumps[1])) << "the play tap shows the first mark";
+    EXPECT_EQ(position(r.dumps[1]), Json::parse("[540.0, 960.0]")) << "the play button is in the middle";
+    EXPECT_FALSE(Active(r.dumps[2])) << "one tap, one mark";
+    EXPECT_TRUE(Active(r.dumps[3])) << "the pause tap shows the second mark";
+    EXPECT_EQ(position(r.dumps[3]), Json::parse("[960.0, 1800.0]"))
+        << "the pause button is in the top right corner";
+    EXPECT_GT(alpha(r.dumps[1]), 0.0);
+    EXPECT_LT(alpha(r.dumps[1]), 1.0);
+    EXPECT_DOUBLE_EQ(alpha(r.dumps[3]), alpha(r.dumps[1]))
+        << "the fade after the pause runs as fast as before it";
+}
