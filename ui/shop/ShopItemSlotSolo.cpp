@@ -41,8 +41,9 @@ void ShopItemSlotSolo::OnEnable()
 
 void ShopItemSlotSolo::OnDisable()
 {
-    if (_subscribedShop) _subscribedShop->OnSelectedItemChanged.Unsubscribe(_subscription);
-    _subscribedShop = nullptr;
+    if (Shop* subscribed = _subscribedShop.Get())
+        subscribed->OnSelectedItemChanged.Unsubscribe(_subscription);
+    _subscribedShop.Reset();
     _subscription = 0;
 }
 

@@ -44,7 +44,8 @@ private:
     void Refresh(const Item* selectedItem);
 
     UI::ButtonTap _tap;
-    Shop* _subscribedShop = nullptr;
+    // A Ref: a shop freed first (its data going before the scene) is not touched.
+    Engine::Ref<Shop> _subscribedShop;
     Engine::Event<Item&>::Id _subscription = 0;
 };
 } // namespace Loomwork::Modules::ShopSystem

@@ -58,8 +58,9 @@ void ShopUI::OnEnable()
 
 void ShopUI::OnDisable()
 {
-    if (_subscribedShop) _subscribedShop->OnSelectedItemChanged.Unsubscribe(_subscription);
-    _subscribedShop = nullptr;
+    if (Shop* subscribed = _subscribedShop.Get())
+        subscribed->OnSelectedItemChanged.Unsubscribe(_subscription);
+    _subscribedShop.Reset();
     _subscription = 0;
 }
 
