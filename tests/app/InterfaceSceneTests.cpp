@@ -118,23 +118,13 @@ void ExpectInOrder(const std::string& out, const std::vector<std::string>& wante
     }
 }
 
-// A copy of the repository's assets whose game scene ends with the interface template.
+// The repository's game (its scene ends with the interface template), with a fresh data folder.
 class InterfaceScene : public testing::Test
 {
 protected:
     Testing::TempFolder folder{"kestrune-ui"};
-    fs::path assets = folder / "assets";
+    fs::path assets = KESTRUNE_ASSETS_DIR;
     fs::path data = folder / "data";
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(folder.Path().empty());
-        fs::copy(KESTRUNE_ASSETS_DIR, assets, fs::copy_options::recursive);
-        const fs::path scene = assets / "scenes" / "Game.json";
-        Json game = Json::parse(std::ifstream(scene));
-        game["objects"].push_back({{"template", "templates/ui/GameInterface.json"}});
-        std::ofstream(scene) << game.dump(2);
-    }
 
     Outcome Play(const std::string& scenario)
     {

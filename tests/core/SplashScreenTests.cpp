@@ -189,9 +189,12 @@ TEST_F(ShippedSplashTest, StartsEveryServiceOnceInOrderAndOpensTheGame)
     std::vector<std::string> order;
     for (Loomwork::Core::ISetup* s : Manager()->Setups())
         order.push_back(dynamic_cast<Engine::Component*>(s)->Owner().Name());
+    // The start-up order: the manager's own object, then each service child in hierarchy order.
     EXPECT_EQ(order, (std::vector<std::string>{"Loomwork", "SceneLoader", "Levels", "Wallets", "Scores",
-                                               "SavedSettings", "Sound", "Colors", "ProgressionTracker"}));
-    EXPECT_EQ(Manager()->Saves().size(), 5u); // levels, wallets, scores, saved settings, colours
+                                               "SavedSettings", "Sound", "Shop", "Achievements", "Colors",
+                                               "Notifications", "Questions", "ProgressionTracker"}));
+    EXPECT_EQ(Manager()->Saves().size(),
+              6u); // levels, wallets, scores, saved settings, colours, achievements
     EXPECT_NE(Loomwork::Modules::WalletSystem::WalletsManager::Instance(), nullptr);
     EXPECT_NE(Loomwork::Modules::ScoreSystem::ScoreManager::Instance(), nullptr);
     EXPECT_NE(Loomwork::Modules::SoundSystem::SoundManager::Instance(), nullptr);
