@@ -96,7 +96,7 @@ TEST_P(AudioMixerGain, OneShotIsSourceVolumeTimesVolumeScale)
 }
 
 INSTANTIATE_TEST_SUITE_P(AudioMixer, AudioMixerGain,
-                         testing::Values(GainCase{"Unity", 1.0f, 1.0f, 0.5f},
+                         testing::Values(GainCase{"FullVolume", 1.0f, 1.0f, 0.5f},
                                          GainCase{"HalfScale", 1.0f, 0.5f, 0.25f},
                                          GainCase{"HalfVolumeDoubleScale", 0.5f, 1.5f, 0.375f},
                                          GainCase{"VolumeAboveOneIsOne", 3.0f, 1.0f, 0.5f},
