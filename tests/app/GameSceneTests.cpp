@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -21,27 +22,8 @@
 
 namespace
 {
-struct Result
-{
-    int code = -1;
-    std::string out;
-};
-
-// Runs the real command with its output captured (standard error folded in).
-Result RunCommand(const std::string& args)
-{
-    Result r;
-    const std::string cmd = std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = Testing::CommandResult;
+using Testing::RunCommand;
 
 // Each test gets a fresh data folder, so saved progress never leaks from one run into another.
 class GameScene : public testing::Test
@@ -57,7 +39,6 @@ protected:
         return RunCommand("run --data-dir " + DataDir() + " --script " + script);
     }
 };
-
 
 // The DUMP lines of a run, parsed, in order.
 std::vector<nlohmann::json> Dumps(const std::string& out)
@@ -89,7 +70,8 @@ std::string TextOf(const nlohmann::json& dump)
 // The dumped position on the board plane, rounded to hundredths: (x, z).
 std::pair<float, float> CellOf(const nlohmann::json& dump)
 {
-    auto round = [](float v) { return static_cast<float>(static_cast<int>(v * 100 + (v < 0 ? -0.5f : 0.5f))) / 100; };
+    auto round = [](float v)
+    { return static_cast<float>(static_cast<int>(v * 100 + (v < 0 ? -0.5f : 0.5f))) / 100; };
     return {round(dump["position"][0]), round(dump["position"][2])};
 }
 
@@ -140,16 +122,17 @@ TEST_F(GameScene, MainCameraSeesEverySlotThePadTheCannonsAndTheLanes)
         corners("tile " + t->Owner().Name(), t->Owner().GetTransform().Position());
     for (auto* a : areas)
         corners("safe area " + a->Owner().Name(), a->Owner().GetTransform().Position());
-    for (const char* path : {"Board/PurchaseArea/Pad", "BattleArena/CannonLeft/Muzzle",
-                             "BattleArena/CannonRight/Muzzle", "BattleArena/CannonMiddle/Body",
-                             "BattleArena/BattleManagers/WaveSpawn"})
+    for (const char* path :
+         {"Board/PurchaseArea/Pad", "BattleArena/CannonLeft/Muzzle", "BattleArena/CannonRight/Muzzle",
+          "BattleArena/CannonMiddle/Body", "BattleArena/BattleManagers/WaveSpawn"})
     {
         Engine::SceneObject* o = scenes.FindObject(path);
         ASSERT_NE(o, nullptr) << path;
         corners(path, o->GetTransform().Position());
     }
     // The far end of the outer lanes, where the waves come up.
-    const Engine::Vector3 spawn = scenes.FindObject("BattleArena/BattleManagers/WaveSpawn")->GetTransform().Position();
+    const Engine::Vector3 spawn =
+        scenes.FindObject("BattleArena/BattleManagers/WaveSpawn")->GetTransform().Position();
     points.push_back({"left lane end", {-1.5f, 0, spawn.z + 1}});
     points.push_back({"right lane end", {1.5f, 0, spawn.z + 1}});
 
@@ -179,13 +162,20 @@ TEST_F(GameScene, DebugKeyStartsTheBattleAndTapsFirePooledProjectilesDownTheLane
     for (const auto& p : pools[0]["children"])
     {
         if (p["name"] != "Projectile") continue;
-        if (!p["active"]) { ++idle; continue; }
+        if (!p["active"])
+        {
+            ++idle;
+            continue;
+        }
         ++flying;
         EXPECT_FLOAT_EQ(p["position"][0].get<float>(), -1.0f) << p.dump();
         EXPECT_GE(p["position"][2].get<float>(), 4.5f) << p.dump();
         for (const auto& c : p["components"])
         {
-            if (c["type"] == "Rigidbody") { EXPECT_GT(c["fields"]["velocity"][2].get<float>(), 0.0f) << p.dump(); }
+            if (c["type"] == "Rigidbody")
+            {
+                EXPECT_GT(c["fields"]["velocity"][2].get<float>(), 0.0f) << p.dump();
+            }
         }
     }
     EXPECT_GE(flying, 1);

@@ -1,5 +1,6 @@
 // Plays the interface scenarios in tests/app/scenarios/ui-*.jsonl through the real command, on a copy of
 // the assets whose game scene holds the interface template, and checks what they print.
+#include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdio>
@@ -17,30 +18,8 @@ namespace
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct Outcome
-{
-    int code = -1;
-    std::string out;
-    std::vector<Json> dumps; // every DUMP line, in order
-};
-
-Outcome RunCommand(const std::string& args)
-{
-    Outcome r;
-    const std::string cmd = std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("DUMP ", 0) == 0) r.dumps.push_back(Json::parse(line.substr(5), nullptr, false));
-    return r;
-}
+using Outcome = Testing::CommandResult;
+using Testing::RunCommand;
 
 // The first component of the given type in a dumped object (null when there is none).
 Json Component(const Json& dump, const std::string& type)

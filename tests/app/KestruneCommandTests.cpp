@@ -1,8 +1,9 @@
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempFolder.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include "tests/support/TempFolder.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -10,27 +11,8 @@
 
 namespace
 {
-struct Result
-{
-    int code = -1;
-    std::string out;
-};
-
-// Runs the real command with its output captured (standard error folded in).
-Result RunCommand(const std::string& args)
-{
-    Result r;
-    const std::string cmd = std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = Testing::CommandResult;
+using Testing::RunCommand;
 
 class KestruneCommand : public testing::Test
 {

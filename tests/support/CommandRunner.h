@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace Testing
+{
+// What one run of the real `kestrune` command printed (standard error folded in), its exit code
+// (-1 when it did not exit normally) and every "DUMP {json}" line it printed, parsed, in order.
+struct CommandResult
+{
+    int code = -1;
+    std::string out;
+    std::vector<nlohmann::json> dumps;
+};
+
+// Runs the command built for the tests (KESTRUNE_EXECUTABLE) with `args`.
+inline CommandResult RunCommand(const std::string& args)
+{
+    CommandResult r;
+    const std::string cmd = std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        r.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("DUMP ", 0) == 0)
+            r.dumps.push_back(nlohmann::json::parse(line.substr(5), nullptr, false));
+    return r;
+}
+} // namespace Testing
