@@ -93,17 +93,7 @@ Asset* AssetDatabase::LoadAsset(std::string_view path, LoadContext* requester)
     if (auto it = _assets.find(normal); it != _assets.end()) return it->second.get();
 
     std::optional<LoadContext> own;
-    if (requester)
-        own.emplace(*requester, normal);
-    else
-        own.emplace(this, normal);
-    if (std::find(_loading.begin(), _loading.end(), normal) != _loading.end())
-    {
-        LoadContext& reporter = requester ? *requester : *own;
-        reporter.Fail("reference cycle between data assets: " + CycleText(normal));
-        return nullptr;
-    }
-    _loading.push_back(normal);
+    if (!BeginLoad(normal, requester, own, "data assets")) return nullptr;
     std::unique_ptr<Asset> asset = ReadAsset(normal, *own);
     _loading.pop_back();
     if (!asset)
@@ -192,17 +182,7 @@ bool AssetDatabase::LoadTemplate(std::string_view path, Template& out, LoadConte
     }
 
     std::optional<LoadContext> own;
-    if (requester)
-        own.emplace(*requester, normal);
-    else
-        own.emplace(this, normal);
-    if (std::find(_loading.begin(), _loading.end(), normal) != _loading.end())
-    {
-        LoadContext& reporter = requester ? *requester : *own;
-        reporter.Fail("reference cycle between templates: " + CycleText(normal));
-        return false;
-    }
-    _loading.push_back(normal);
+    if (!BeginLoad(normal, requester, own, "templates")) return false;
     TemplateEntry entry;
     const bool built = BuildTemplate(normal, *own, entry);
     _loading.pop_back();
@@ -259,5 +239,21 @@ std::size_t AssetDatabase::TemplateObjectCount(const Template& loaded) const
 {
     auto it = _templates.find(loaded.Path());
     return it == _templates.end() ? 0 : it->second.objectCount;
+}
+bool AssetDatabase::BeginLoad(const std::string& normal, LoadContext* requester,
+                              std::optional<LoadContext>& own, const char* kind)
+{
+    if (requester)
+        own.emplace(*requester, normal);
+    else
+        own.emplace(this, normal);
+    if (std::find(_loading.begin(), _loading.end(), normal) != _loading.end())
+    {
+        LoadContext& reporter = requester ? *requester : *own;
+        reporter.Fail(std::string("reference cycle between ") + kind + ": " + CycleText(normal));
+        return false;
+    }
+    _loading.push_back(normal);
+    return true;
 }
 } // namespace Engine

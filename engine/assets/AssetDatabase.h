@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,6 +77,10 @@ private:
     };
 
     std::string CycleText(const std::string& path) const;
+    // Makes the load context of `normal` in `own` and marks it as loading; false (reported as a cycle
+    // between `kind`) when it is already being loaded further up.
+    bool BeginLoad(const std::string& normal, LoadContext* requester, std::optional<LoadContext>& own,
+                   const char* kind);
     void ReportWrongType(const Asset& asset, const std::type_info& expected) const;
     std::unique_ptr<Asset> ReadAsset(const std::string& path, LoadContext& context);
     bool BuildTemplate(const std::string& path, LoadContext& context, TemplateEntry& entry);
