@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/GameStateReport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Dump.h"
@@ -150,6 +151,12 @@ std::string ScenarioRunner::Pointer(const ScenarioStep& step)
     return "";
 }
 
+void ScenarioRunner::PrintLine(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 std::string ScenarioRunner::Dump(const std::string& what)
 {
     nlohmann::json dump;
@@ -166,9 +173,7 @@ std::string ScenarioRunner::Dump(const std::string& what)
         if (!object) return "no object at \"" + what + "\"";
         dump = Engine::DumpObject(*object);
     }
-    const std::string line = "DUMP " + dump.dump();
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    PrintLine("DUMP " + dump.dump());
     return "";
 }
 
@@ -198,6 +203,8 @@ std::string ScenarioRunner::RunStep(const ScenarioStep& step, int& exitCode)
         return Key(a);
     else if (step.kind == "dump")
         return Dump(a["dump"].get<std::string>());
+    else if (step.kind == "state")
+        PrintLine("STATE " + ReadGameState(_host.Runtime()).dump());
     else if (step.kind == "tap" || step.kind == "hold" || step.kind == "drag" || step.kind == "swipe" ||
              step.kind == "pointer" || step.kind == "click")
         return Pointer(step);

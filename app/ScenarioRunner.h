@@ -29,6 +29,7 @@ private:
     std::string ResolveTarget(const nlohmann::json& target, Engine::Vector2& out);
     std::string Pointer(const ScenarioStep& step);
     std::string Dump(const std::string& what);
+    static void PrintLine(const std::string& line);
 
     GameHost& _host;
     bool _quit = false;

@@ -39,6 +39,17 @@ void LevelsManager::Setup(Core::LoomworkManager&)
     _allLevels.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i)
         _allLevels.push_back(MakeLevel(i));
+    // The stored value stays as it is until a win wraps it; only the lookup clamps it.
+    if (_currentLevelIndex < 1 || _currentLevelIndex > count)
+        Engine::Log::Warning("LevelsManager: the stored current level " + std::to_string(_currentLevelIndex) +
+                             " is outside 1 to " + std::to_string(count) + "; playing level " +
+                             std::to_string(std::clamp(_currentLevelIndex, 1, count)));
+    if (_currentContinuesLevelIndex < 1)
+    {
+        Engine::Log::Warning("LevelsManager: the stored continuous level " +
+                             std::to_string(_currentContinuesLevelIndex) + " is below 1; using 1");
+        _currentContinuesLevelIndex = 1;
+    }
 }
 
 void LevelsManager::Save()

@@ -1,11 +1,13 @@
 #include "modules/wallets/Wallet.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/log/Log.h"
 #include "modules/shared/Saturate.h"
 #include "modules/shared/SaveStoreAccess.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace Loomwork::Modules::WalletSystem
 {
@@ -62,9 +64,18 @@ void Wallet::Setup()
     Engine::SaveStore* store = nullptr;
     if (Shared::SaveStoreAccess::TryGetSaveStore("Wallet " + walletID, store))
         stored = store->Load(StoreKey(), startAmount);
+    // No operation makes a balance negative, so a stored one came from outside the game: play with 0
+    // and store 0 at the next save.
+    const bool corrected = stored < 0;
+    if (corrected)
+    {
+        Engine::Log::Warning("Wallet " + walletID + ": the stored balance " + std::to_string(stored) +
+                             " is negative; using 0");
+        stored = 0;
+    }
     SetCurrentAmount(stored);
     SetCurrentGameAmount(0);
-    _hasChanged = false;
+    _hasChanged = corrected;
 }
 
 void Wallet::Save(bool force)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Template.h"
+
+#include <vector>
+
+namespace Kestrune::World
+{
+// One authored level of the battle: its waves in order (templates whose root carries a Wave) and the
+// factors its enemies' health and rewards are multiplied by.
+class LevelWaves : public Engine::Asset
+{
+public:
+    std::vector<Engine::Template> waves;
+    // Multiplies each spawned enemy's health (maximum and current).
+    float healthScale = 1.0f;
+    // Multiplies each spawned enemy's reward (rounded to the nearest whole amount).
+    float rewardScale = 1.0f;
+};
+} // namespace Kestrune::World
