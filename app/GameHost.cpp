@@ -15,10 +15,14 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options))
     _sink = Engine::Log::AddSink(
         [this](Engine::LogLevel level, std::string_view text)
         {
-            const std::string line = Engine::Log::Format(level, text);
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
             _newLines.emplace_back(text);
+            const LogEcho echo = _options.echo;
+            if (echo == LogEcho::Errors && level != Engine::LogLevel::Error) return;
+            if (echo == LogEcho::Problems && level == Engine::LogLevel::Info) return;
+            std::FILE* out = echo == LogEcho::All ? stdout : stderr;
+            const std::string line = Engine::Log::Format(level, text);
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fputc('\n', out);
         });
     _runtime = std::make_unique<Engine::Runtime>(_options.seed);
     StartEngineServices(*_runtime, _options.assetsDir);

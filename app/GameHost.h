@@ -9,12 +9,21 @@
 
 namespace Kestrune::App
 {
+// Where the host echoes the game's log lines.
+enum class LogEcho
+{
+    All,      // every line to standard output (scenarios read them there)
+    Problems, // warnings and errors to standard error
+    Errors,   // errors only, to standard error
+};
+
 struct HostOptions
 {
     std::string assetsDir;
     std::string dataDir; // empty: the default data folder
     std::uint64_t seed = 1;
     float frameSeconds = 1.0f / 60.0f;
+    LogEcho echo = LogEcho::All;
 };
 
 // One run of the game: the engine runtime set up with the assets, the stores and the log lines
@@ -32,6 +41,8 @@ public:
     const HostOptions& Options() const { return _options; }
     // Log lines written since the last call (for `until_log`).
     std::vector<std::string> TakeNewLines();
+    // Forgets the lines kept for TakeNewLines (long runs that never read them).
+    void DropNewLines() { _newLines.clear(); }
 
 private:
     HostOptions _options;

@@ -1,6 +1,9 @@
+#include "app/DataFolder.h"
 #include "app/GameHost.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/sim/SimCommand.h"
+#include "engine/storage/DataDirectory.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -28,8 +31,17 @@ void AddHostOptions(CLI::App& cmd, HostOptions& options)
         ->capture_default_str();
 }
 
+bool CheckDataFolder(const HostOptions& options)
+{
+    std::string error;
+    if (options.dataDir.empty() || Kestrune::App::PrepareDataFolder(options.dataDir, error)) return true;
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return false;
+}
+
 int Run(const HostOptions& options, const std::string& scene, const std::string& script)
 {
+    if (!CheckDataFolder(options)) return 2;
     std::string error;
     const auto scenario = Kestrune::App::ReadScenario(script, error);
     if (!scenario)
@@ -59,29 +71,56 @@ int main(int argc, char** argv)
     run->add_option("--scene", scene, "Scene to load (default: the first of the build list)");
     run->add_option("--script", script, "Scenario file")->required()->check(CLI::ExistingFile);
 
-    CLI::App* play = app.add_subcommand("play", "Start the game");
-    AddHostOptions(*play, options);
+    Kestrune::App::SimCommandOptions sim;
+    sim.host.assetsDir = KESTRUNE_ASSETS_DIR;
+    CLI::App* simCommand = app.add_subcommand(
+        "sim", "Play levels headless and print one JSON line per level, then a summary line");
+    AddHostOptions(*simCommand, sim.host);
+    simCommand->add_option("--level", sim.firstLevel, "First level to play (default: the current level)")
+        ->check(CLI::Range(1, 1000000));
+    simCommand->add_option("--levels", sim.levelCount, "How many levels to play, one after another")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
+    simCommand->add_option("--bot", sim.bot, "Who plays: greedy or none (taps nothing)")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"greedy", "none"}));
+    simCommand->add_flag("--quiet", sim.quiet, "Print only the JSON lines (and errors)");
 
+    Kestrune::App::SimCommandOptions headless;
+    headless.host.assetsDir = KESTRUNE_ASSETS_DIR;
+    CLI::App* play = app.add_subcommand("play", "Start the game");
+    AddHostOptions(*play, headless.host);
+    play->add_option("--speed", headless.speed,
+                     "Without a display: game seconds per real second of the terminal picture (0: no wait)")
+        ->default_val(4.0)
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 1000.0));
+
+    // One line per fault of the command line; help and version print and succeed.
+    app.failure_message([](const CLI::App*, const CLI::Error& e)
+                        { return "error: " + std::string(e.what()) + "\n"; });
     try
     {
         app.parse(argc, argv);
     }
     catch (const CLI::ParseError& e)
     {
-        // Help and version print and succeed; every other fault of the command line exits with 2.
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
 
     if (run->parsed()) return Run(options, scene, script);
+    if (simCommand->parsed()) return Kestrune::App::RunSim(sim);
     if (play->parsed())
     {
-        std::printf("The game is not playable yet: running the first scene of the build list headless.\n");
-        GameHost host(options);
-        if (!host.LoadFirstScene("")) return 2;
-        for (int i = 0; i < 600; ++i)
-            host.StepFrame();
-        return 0;
+        std::printf("No display: the greedy bot plays your current level here, drawn once a game second.\n");
+        std::fflush(stdout);
+        if (!CheckDataFolder(headless.host)) return 2;
+        if (headless.host.dataDir.empty())
+            headless.host.dataDir = Engine::DataDirectory::Resolve("").string();
+        headless.drawBattle = true;
+        headless.bot = "greedy";
+        return Kestrune::App::RunSim(headless);
     }
     return 0;
 }

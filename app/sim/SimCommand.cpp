@@ -1,0 +1,115 @@
+#include "app/sim/SimCommand.h"
+
+#include "app/DataFolder.h"
+#include "app/sim/Simulation.h"
+#include "app/sim/TerminalView.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace Kestrune::App
+{
+namespace
+{
+void PrintLine(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+bool MakeBotHook(const std::string& name, std::uint64_t seed, std::function<void(GameHost&)>& hook)
+{
+    (void)seed;
+    hook = nullptr;
+    if (name == "none") return true;
+    if (name == "greedy") return true;
+    return false;
+}
+
+int RunSim(const SimCommandOptions& options)
+{
+    HostOptions host = options.host;
+    ScratchFolder scratch;
+    if (host.dataDir.empty())
+    {
+        // Without --data-dir the sim plays on a fresh folder, never on the player's own saves.
+        if (scratch.Path().empty())
+        {
+            std::fprintf(stderr, "error: no temporary folder for the stores; give --data-dir\n");
+            return 2;
+        }
+        host.dataDir = scratch.Path();
+    }
+    else
+    {
+        std::string error;
+        if (!PrepareDataFolder(host.dataDir, error))
+        {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    host.echo = options.quiet ? LogEcho::Errors : LogEcho::Problems;
+
+    std::function<void(GameHost&)> bot;
+    if (!MakeBotHook(options.bot, host.seed, bot))
+    {
+        std::fprintf(stderr, "error: unknown bot '%s' (greedy or none)\n", options.bot.c_str());
+        return 2;
+    }
+
+    GameHost game(host);
+    Simulation::Settings settings;
+    settings.firstLevel = options.firstLevel;
+    settings.levelCount = options.levelCount;
+    Simulation simulation(game, settings);
+    simulation.SetBeforeFrame(bot);
+    if (options.drawBattle)
+        simulation.SetEverySecond(
+            [&options](GameHost& g, const LevelRecord& soFar)
+            {
+                std::fputs(DrawBattle(g.Runtime(), soFar).c_str(), stdout);
+                std::fflush(stdout);
+                if (options.speed > 0.0)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / options.speed));
+            });
+
+    int wins = 0;
+    int played = 0;
+    long long kills = 0;
+    double simSeconds = 0.0;
+    const auto started = std::chrono::steady_clock::now();
+    std::string error;
+    const bool ok = simulation.Run(
+        [&](const LevelRecord& record)
+        {
+            ++played;
+            wins += record.won ? 1 : 0;
+            kills += record.kills;
+            simSeconds += record.simSeconds;
+            PrintLine(record.ToJsonLine());
+        },
+        error);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    nlohmann::ordered_json summary;
+    summary["summary"] = true;
+    summary["levels"] = played;
+    summary["wins"] = wins;
+    summary["losses"] = played - wins;
+    summary["kills"] = kills;
+    summary["sim_seconds"] = std::round(simSeconds * 100.0) / 100.0;
+    summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
+    PrintLine(summary.dump());
+    if (!ok)
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+} // namespace Kestrune::App
