@@ -43,8 +43,8 @@ nlohmann::json ReadBoard(Engine::Runtime& runtime)
         board.push_back({{"path", button->Owner().Path()},
                          {"index", button->ButtonIndex()},
                          {"value", button->ButtonValue()},
-                         {"x", at.x},
-                         {"z", at.z},
+                         {"x", at.x + 0.0f}, // no "-0" in the line
+                         {"z", at.z + 0.0f},
                          {"slot", PathOrNull(dynamic_cast<const Engine::Component*>(button->Placeable()))}});
     }
     return board;

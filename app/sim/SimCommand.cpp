@@ -104,7 +104,7 @@ int RunSim(const SimCommandOptions& options)
     summary["kills"] = kills;
     summary["sim_seconds"] = std::round(simSeconds * 100.0) / 100.0;
     summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
-    PrintLine(summary.dump());
+    if (ok || played > 0) PrintLine(summary.dump());
     if (!ok)
     {
         std::fprintf(stderr, "error: %s\n", error.c_str());

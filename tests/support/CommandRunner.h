@@ -10,12 +10,14 @@
 namespace Testing
 {
 // What one run of the real `kestrune` command printed (standard error folded in), its exit code
-// (-1 when it did not exit normally) and every "DUMP {json}" line it printed, parsed, in order.
+// (-1 when it did not exit normally) and the "DUMP {json}" and "STATE {json}" lines it printed.
 struct CommandResult
 {
     int code = -1;
     std::string out;
     std::vector<nlohmann::json> dumps;
+    // Every "STATE {json}" line, parsed, in order.
+    std::vector<nlohmann::json> states;
 };
 
 // Runs the command built for the tests (KESTRUNE_EXECUTABLE) with `args`.
@@ -35,6 +37,8 @@ inline CommandResult RunCommand(const std::string& args)
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("DUMP ", 0) == 0)
             r.dumps.push_back(nlohmann::json::parse(line.substr(5), nullptr, false));
+        else if (line.rfind("STATE ", 0) == 0)
+            r.states.push_back(nlohmann::json::parse(line.substr(6), nullptr, false));
     return r;
 }
 } // namespace Testing
