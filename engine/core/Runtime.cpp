@@ -37,10 +37,22 @@ Runtime::~Runtime()
     _routines->Clear();
     _hooks.clear();
     _scenes.reset();
+    // A service's destructor sees only the services made before it.
     while (!_serviceOrder.empty())
+    {
+        auto [slot, owned] = std::move(_serviceOrder.back());
         _serviceOrder.pop_back();
+        _services[slot] = nullptr;
+        owned.reset();
+    }
     _services.clear();
     CurrentSlot() = _previous;
+}
+
+std::size_t Runtime::NextServiceSlot()
+{
+    static std::size_t next = 0;
+    return next++;
 }
 
 Runtime& Runtime::Current()

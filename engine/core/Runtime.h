@@ -7,8 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -62,25 +61,32 @@ public:
     // Services are destroyed in reverse order of creation, after the scenes.
     template <class T> T& Service()
     {
-        auto it = _services.find(typeid(T));
-        if (it != _services.end()) return *static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot < _services.size() && _services[slot]) return *static_cast<T*>(_services[slot]);
         std::shared_ptr<T> s;
         if constexpr (std::is_constructible_v<T, Runtime&>)
             s = std::make_shared<T>(*this);
         else
             s = std::make_shared<T>();
         T& ref = *s;
-        _services.emplace(typeid(T), s);
-        _serviceOrder.push_back(s);
+        if (slot >= _services.size()) _services.resize(slot + 1, nullptr);
+        _services[slot] = &ref;
+        _serviceOrder.emplace_back(slot, s);
         return ref;
     }
     template <class T> T* TryService()
     {
-        auto it = _services.find(typeid(T));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < _services.size() ? static_cast<T*>(_services[slot]) : nullptr;
     }
 
 private:
+    static std::size_t NextServiceSlot();
+    template <class T> static std::size_t ServiceSlot()
+    {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
     void RunHooks(Phase phase);
 
     FrameClock _clock;
@@ -98,8 +104,10 @@ private:
     };
     std::deque<Hook> _hooks; // a deque: hooks added during a phase leave the running one in place
     std::uint64_t _nextHookId = 0;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
-    std::vector<std::shared_ptr<void>> _serviceOrder;
+    // Indexed by ServiceSlot<T>(): a lookup is one load, services are asked for every frame.
+    std::vector<void*> _services;
+    // Creation order, for destruction newest first.
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> _serviceOrder;
     Runtime* _previous = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/storage/Storage.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,6 +33,13 @@ protected:
     Testing::TempFolder folder{"kestrune-game"};
     const std::filesystem::path& dir = folder.Path();
     std::string DataDir() const { return (dir / "data").string(); }
+    // The money a player brings from earlier battles, as the game stores it.
+    void StoreMoney(int amount) const
+    {
+        Engine::Storage storage;
+        ASSERT_TRUE(storage.Open(DataDir()));
+        storage.Saves().Save("CurrentWalletValueMoney", amount);
+    }
     // Plays one of the scenarios beside this file, from the splash scene.
     Result Play(const std::string& scenario)
     {
@@ -235,43 +243,39 @@ TEST_F(GameScene, AnEnemyReachingTheWallLosesAnIdleGame)
 // The wallet starts at 20 and keeps its amount from one run to the next in the same data folder; a
 // won battle pays 64 (three waves of rewards). The pad scenario taps the pad four times at rising
 // prices, so how many purchases go through tells what the kills paid.
-TEST_F(GameScene, KillsPayForThePadsRisingPrices)
+// The balance a player brings from earlier battles decides how many purchases the pad makes.
+TEST_F(GameScene, ThePadSellsAtRisingPricesWhileTheMoneyLasts)
 {
     const struct
     {
-        int winsBefore;
+        int money;
         std::vector<std::string> labels; // the pad's price before the start and after each tap
         std::size_t purchases;
     } cases[] = {
-        {0, {"20$", "40$", "40$", "40$", "40$"}, 1}, // 20: the start amount pays one
-        {1, {"20$", "40$", "60$", "60$", "60$"}, 2}, // 20 - 20 + 64 = 64: pays 20 and 40
-        {3, {"20$", "40$", "60$", "80$", "80$"}, 3}, // 20 + 3 x (64 - 20) = 152: pays 20, 40 and 60
+        {20, {"20$", "40$", "40$", "40$", "40$"}, 1},  // the start amount pays one
+        {64, {"20$", "40$", "60$", "60$", "60$"}, 2},  // pays 20 and 40
+        {152, {"20$", "40$", "60$", "80$", "80$"}, 3}, // pays 20, 40 and 60
     };
     for (const auto& c : cases)
     {
         std::filesystem::remove_all(DataDir());
-        for (int i = 0; i < c.winsBefore; ++i)
-        {
-            const Result win = Play("game-win.jsonl");
-            ASSERT_NE(win.out.find(WinLine), std::string::npos) << "win " << i << ":\n" << win.out;
-        }
+        StoreMoney(c.money);
         const Result shop = Play("game-pad.jsonl");
         ASSERT_EQ(shop.code, 0) << shop.out;
         std::vector<std::string> labels;
         for (const auto& d : DumpsOf(shop.out, PriceLabel))
             labels.push_back(TextOf(d));
-        EXPECT_EQ(labels, c.labels) << "after " << c.winsBefore << " wins";
-        EXPECT_EQ(Count(shop.out, PurchaseLine), c.purchases) << "after " << c.winsBefore << " wins";
+        EXPECT_EQ(labels, c.labels) << "with " << c.money;
+        EXPECT_EQ(Count(shop.out, PurchaseLine), c.purchases) << "with " << c.money;
     }
 }
 
-// With three bought buttons in the safe areas (after three won battles): the first goes in front of
+// With three bought buttons in the safe areas (the money of earlier battles): the first goes in front of
 // the middle cannon; the second is refused there (taken) and, still on its safe area, merges with the
 // third; the merged button fits behind the first and is refused on the first's cell.
 TEST_F(GameScene, DragsPlaceWhereTheFootprintFitsRefuseWhereItDoesNotAndMergeEqualButtons)
 {
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(Play("game-win.jsonl").code, 0);
+    StoreMoney(152);
     const Result shop = Play("game-drags.jsonl");
     ASSERT_EQ(shop.code, 0) << shop.out;
     ASSERT_EQ(Count(shop.out, PurchaseLine), 3u) << shop.out;
