@@ -1,0 +1,186 @@
+// The greedy bot plays real battles in-process: the splash loads the game, the Start menu's Play button
+// is pressed through the input queue, and the bot is called before every frame until the battle ends.
+#include "app/GameHost.h"
+#include "app/bot/BoardModel.h"
+#include "app/bot/Bot.h"
+#include "app/input/ScreenTargets.h"
+#include "board/ButtonsManager.h"
+#include "board/GameButton.h"
+#include "board/GridTile.h"
+#include "board/StaticGameButton.h"
+#include "core/GameManager.h"
+#include "core/GameState.h"
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/TempFolder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Kestrune::App::Bot;
+using Kestrune::App::GameHost;
+using Loomwork::Core::GameManager;
+using Loomwork::Core::GameState;
+
+GameState StateOf()
+{
+    const GameManager* game = GameManager::Instance();
+    return game ? game->CurrentState() : GameState::None;
+}
+
+// What one battle came to.
+struct Battle
+{
+    GameState end = GameState::None;
+    int purchases = 0;
+    int merges = 0;
+    int buttonsOnBoard = 0;       // distinct buttons the tiles hold at the end
+    int fingerDownsOutOfPlay = 0; // finger-downs applied in a frame that began outside InGame
+    int fingerDowns = 0;
+    double gameSeconds = 0.0; // from the press of Play to the end
+    double wallSeconds = 0.0;
+    std::vector<int> endOfBoard; // the values of the board's buttons at the end, tile by tile
+};
+
+// A copy of the game's assets whose Game scene also holds a virtual camera at the main camera's own
+// pose: the view a player comes back to when the overhead view is switched off. (The shipped scene has
+// none, so once the overhead view has been on, nothing ever brings the main camera back and the pad
+// and the safe areas stay below the screen.)
+class PlayableAssets
+{
+public:
+    PlayableAssets()
+    {
+        namespace fs = std::filesystem;
+        fs::copy(KESTRUNE_ASSETS_DIR, Dir(), fs::copy_options::recursive);
+        const fs::path scene = fs::path(Dir()) / "scenes" / "Game.json";
+        nlohmann::json game;
+        std::ifstream(scene) >> game;
+        nlohmann::json& objects = game["objects"];
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            if (objects[i].value("name", "") != "Main Camera") continue;
+            nlohmann::json view = {
+                {"name", "MainView"},
+                {"transform", objects[i]["transform"]},
+                {"components", {{{"type", "VirtualCamera"}, {"fields", {{"priority", 10}}}}}}};
+            objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(i) + 1, view);
+            break;
+        }
+        std::ofstream(scene) << game.dump(2);
+    }
+    std::string Dir() const { return (_folder.Path() / "assets").string(); }
+
+private:
+    Testing::TempFolder _folder{"kestrune-bot-assets"};
+};
+
+class BotBattles : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_assets = std::make_unique<PlayableAssets>(); }
+    static void TearDownTestSuite() { s_assets.reset(); }
+    static inline std::unique_ptr<PlayableAssets> s_assets;
+
+    Testing::TempFolder folder{"kestrune-bot"};
+    std::string DataDir() const { return (folder.Path() / "data").string(); }
+
+    // Plays one battle of the game on the test's data folder (so money carries over from the last one),
+    // with `bot` before every frame (none: nobody plays), then quits, which saves.
+    Battle Play(Bot* bot, std::uint64_t seed = 1, double maxGameSeconds = 240.0)
+    {
+        Battle battle;
+        GameHost host({s_assets->Dir(), DataDir(), seed});
+        EXPECT_TRUE(host.LoadFirstScene(""));
+        Engine::Input& input = host.Runtime().Service<Engine::Input>();
+        const float frame = host.Options().frameSeconds;
+        for (int i = 0; i < 600 && StateOf() != GameState::PreGame; ++i)
+            host.StepFrame();
+        EXPECT_EQ(StateOf(), GameState::PreGame);
+        // The Start menu fades in; then the Play button is pressed as a finger would.
+        for (int i = 0; i < 30; ++i)
+            host.StepFrame();
+        Engine::SceneObject* play = host.Runtime().Scenes().FindObject("Interface/Menus/Start/Play");
+        const Engine::RectTransform* rect = play ? play->GetComponent<Engine::RectTransform>() : nullptr;
+        EXPECT_NE(rect, nullptr);
+        if (!rect) return battle;
+        const Engine::Vector2 at = Kestrune::App::ScreenTargets::RectCenter(*rect);
+        input.PushPointerMove(at);
+        input.PushPointerDown(at);
+        host.StepFrame();
+        input.PushPointerUp(at);
+        host.StepFrame();
+        EXPECT_EQ(StateOf(), GameState::InGame);
+
+        const auto started = std::chrono::steady_clock::now();
+        const long long frames = static_cast<long long>(maxGameSeconds / frame);
+        for (long long i = 0; i < frames; ++i)
+        {
+            const GameState before = StateOf();
+            if (before == GameState::Win || before == GameState::Lose) break;
+            if (bot) bot->BeforeFrame(host);
+            host.StepFrame();
+            battle.gameSeconds += frame;
+            for (const Engine::InputEvent& e : input.FrameEvents())
+            {
+                if (e.type != Engine::InputEvent::Type::PointerDown) continue;
+                ++battle.fingerDowns;
+                if (before != GameState::InGame) ++battle.fingerDownsOutOfPlay;
+            }
+        }
+        // A few more frames with the bot: whatever it holds must not press anything once play is over.
+        for (int i = 0; i < 60; ++i)
+        {
+            if (bot) bot->BeforeFrame(host);
+            host.StepFrame();
+            for (const Engine::InputEvent& e : input.FrameEvents())
+                if (e.type == Engine::InputEvent::Type::PointerDown) ++battle.fingerDownsOutOfPlay;
+        }
+        battle.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        battle.end = StateOf();
+
+        Engine::SceneManager& scenes = host.Runtime().Scenes();
+        if (const auto* pad = scenes.FindFirst<Kestrune::World::StaticGameButton>())
+            battle.purchases = pad->PurchaseCount();
+        if (const auto* manager = Kestrune::Core::ButtonsManager::Instance())
+            battle.merges = manager->MergeCount();
+        std::vector<Kestrune::Core::GridTile*> tiles;
+        scenes.FindAll(tiles);
+        std::set<const Kestrune::Core::GameButton*> onBoard;
+        for (const auto* t : tiles)
+            if (const auto* b = t->CurrentGameButton();
+                b && b->Owner().ActiveInHierarchy() && onBoard.insert(b).second)
+                battle.endOfBoard.push_back(b->ButtonValue());
+        battle.buttonsOnBoard = static_cast<int>(onBoard.size());
+        host.Runtime().App().Quit();
+        return battle;
+    }
+};
+} // namespace
+
+TEST_F(BotBattles, Explore)
+{
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u})
+    {
+        auto bot = Kestrune::App::MakeGreedyBot(seed);
+        const Battle b = Play(bot.get(), seed);
+        std::printf("seed %llu: end %d purchases %d merges %d board %d downs %d out %d game %.1f wall %.3f\n",
+                    static_cast<unsigned long long>(seed), static_cast<int>(b.end), b.purchases, b.merges,
+                    b.buttonsOnBoard, b.fingerDowns, b.fingerDownsOutOfPlay, b.gameSeconds, b.wallSeconds);
+    }
+}
