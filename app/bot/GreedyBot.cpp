@@ -74,9 +74,12 @@ void GreedyBot::BeforeFrame(GameHost& host)
     }
     if (!_wasPlaying)
     {
+        // A new battle (perhaps in a new run, whose clock starts again at 0): every timer starts afresh.
         _wasPlaying = true;
         _nextDecision = now + Draw(WakeMin, WakeMax);
+        _nextRelocate = now;
         _nextWaveAt = -1.0;
+        _attempts.clear();
     }
     if (!_view.Refresh()) return;
     if (_drag.active)

@@ -173,14 +173,65 @@ protected:
 };
 } // namespace
 
-TEST_F(BotBattles, Explore)
+// A fresh data folder holds 20 money: one purchase at the start. The bot buys it, places it, moves it
+// from lane to lane as the enemies come, calls every wave and wins; it never presses outside play.
+TEST_F(BotBattles, WinsTheFirstBattleOnTheStartMoney)
 {
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u})
+    for (const std::uint64_t seed : {1u, 2u, 3u})
     {
-        auto bot = Kestrune::App::MakeGreedyBot(seed);
+        SCOPED_TRACE(seed);
+        std::filesystem::remove_all(DataDir());
+        const auto bot = Kestrune::App::MakeGreedyBot(seed);
         const Battle b = Play(bot.get(), seed);
-        std::printf("seed %llu: end %d purchases %d merges %d board %d downs %d out %d game %.1f wall %.3f\n",
-                    static_cast<unsigned long long>(seed), static_cast<int>(b.end), b.purchases, b.merges,
-                    b.buttonsOnBoard, b.fingerDowns, b.fingerDownsOutOfPlay, b.gameSeconds, b.wallSeconds);
+        EXPECT_EQ(b.end, GameState::Win);
+        EXPECT_GE(b.purchases, 1);
+        EXPECT_GE(b.buttonsOnBoard, 1) << "the bought button ends on the board";
+        EXPECT_EQ(b.fingerDownsOutOfPlay, 0);
+        std::printf("[ bot    ] seed %llu: %.1f s of play in %.3f s of wall time, %d finger-downs\n",
+                    static_cast<unsigned long long>(seed), b.gameSeconds, b.wallSeconds, b.fingerDowns);
     }
+}
+
+// The money carries over from battle to battle and the pad's price starts again at 20 in each: every
+// battle the bot buys a button at the start and another once the kills have paid for it, and merges
+// the second with the first, which it takes off the board for that.
+TEST_F(BotBattles, BuysAgainWhenTheKillsPayAndMergesTheEqualButtons)
+{
+    const auto bot = Kestrune::App::MakeGreedyBot(7);
+    for (int battle = 0; battle < 3; ++battle)
+    {
+        SCOPED_TRACE(battle);
+        const Battle b = Play(bot.get(), 7);
+        EXPECT_EQ(b.end, GameState::Win);
+        EXPECT_GE(b.purchases, 2);
+        EXPECT_GE(b.merges, 1);
+        EXPECT_GE(b.buttonsOnBoard, 1);
+        EXPECT_EQ(b.fingerDownsOutOfPlay, 0);
+    }
+}
+
+// The seed decides the bot's reaction times and tie-breaks; the game's own seed the rest. The same pair
+// on the same progress plays the same battle, finger-down for finger-down.
+TEST_F(BotBattles, TheSameSeedPlaysTheSameBattle)
+{
+    std::vector<Battle> runs;
+    for (int run = 0; run < 2; ++run)
+    {
+        std::filesystem::remove_all(DataDir());
+        const auto bot = Kestrune::App::MakeGreedyBot(11);
+        runs.push_back(Play(bot.get(), 5));
+    }
+    EXPECT_EQ(runs[0].end, runs[1].end);
+    EXPECT_EQ(runs[0].gameSeconds, runs[1].gameSeconds);
+    EXPECT_EQ(runs[0].fingerDowns, runs[1].fingerDowns);
+    EXPECT_EQ(runs[0].purchases, runs[1].purchases);
+    EXPECT_EQ(runs[0].endOfBoard, runs[1].endOfBoard);
+}
+
+TEST_F(BotBattles, WithoutThePlayerAnEnemyReachesTheWall)
+{
+    const Battle b = Play(nullptr);
+    EXPECT_EQ(b.end, GameState::Lose);
+    EXPECT_EQ(b.purchases, 0);
+    EXPECT_EQ(b.fingerDowns, 0);
 }
