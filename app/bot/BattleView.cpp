@@ -61,6 +61,20 @@ template <class T> void Gather(std::vector<Engine::Ref<T>>& out)
 }
 } // namespace
 
+BattleView::BattleView()
+{
+    // Room for a large battle up front, so a snapshot of a wave bigger than the last allocates nothing.
+    _cells.reserve(256);
+    _boardButtons.reserve(64);
+    _areaButtons.reserve(16);
+    _areaShapes.reserve(16);
+    _laneX.reserve(BoardModel::MaxCannons);
+    _inFlight.reserve(BoardModel::MaxCannons);
+    _foes.reserve(256);
+    _kinds.resize(MaxKinds);
+    _kindShape.assign(MaxKinds, -1);
+}
+
 bool BattleView::Refresh()
 {
     Core::ButtonsManager* manager = Core::ButtonsManager::Instance();
@@ -84,8 +98,7 @@ bool BattleView::Refresh()
         _areas = pad->safeAreas;
     else
         Gather(_areas);
-    _kinds.clear();
-    _kindShape.clear();
+    std::fill(_kinds.begin(), _kinds.end(), KindShape{});
     return true;
 }
 
@@ -132,29 +145,28 @@ int BattleView::ShapeFor(const Core::GameButton& button, BoardModel& model)
     const int kind = button.ButtonIndex();
     if (kind < 0 || kind >= MaxKinds) return -1;
     const auto k = static_cast<std::size_t>(kind);
-    if (_kinds.size() <= k)
-    {
-        _kinds.resize(k + 1);
-        _kindShape.resize(k + 1, -1);
-    }
     KindShape& shape = _kinds[k];
     if (!shape.known)
     {
         // Offsets from the pivot: where the footprint's cells are and where each connection ray ends.
         shape.known = true;
         for (const Engine::Ref<Engine::Transform>& point : button.checkPoints)
-            if (point) shape.cells.push_back(CellOf(point->LocalPosition()));
-        if (shape.cells.empty()) shape.cells.push_back({0, 0});
+            if (point && shape.cellCount < MaxShapeCells)
+                shape.cells[shape.cellCount++] = CellOf(point->LocalPosition());
+        if (shape.cellCount == 0) shape.cells[shape.cellCount++] = {0, 0};
         const Engine::Vector3 pivot = button.GetTransform().Position();
         for (const Engine::Ref<Core::ButtonConnection>& connection : button.Connections())
         {
-            if (!connection) continue;
+            if (!connection || shape.reachCount >= MaxShapeReaches) continue;
             const Engine::Transform& t = connection->GetTransform();
             const Engine::Vector3 end = t.Position() + t.Forward() * Core::ButtonConnection::SearchDistance;
-            shape.reaches.push_back(CellOf(end - pivot));
+            shape.reaches[shape.reachCount++] = CellOf(end - pivot);
         }
     }
-    if (_kindShape[k] < 0) _kindShape[k] = model.AddShape(shape.cells, shape.reaches);
+    if (_kindShape[k] < 0)
+        _kindShape[k] =
+            model.AddShape(std::span(shape.cells.data(), static_cast<std::size_t>(shape.cellCount)),
+                           std::span(shape.reaches.data(), static_cast<std::size_t>(shape.reachCount)));
     return _kindShape[k];
 }
 

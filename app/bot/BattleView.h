@@ -3,6 +3,7 @@
 #include "app/bot/BoardModel.h"
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <vector>
 
 namespace Engine
@@ -53,6 +54,8 @@ public:
     // Added to every lane's weight, so a board with nothing to shoot at still ranks its taps.
     static constexpr float RestingWeight = 0.01f;
 
+    BattleView();
+
     // Finds the pieces of the current battle scene when it changed. False when there is no board.
     bool Refresh();
     // Reads the board, the waiting buttons and the lanes into `model` (cleared first).
@@ -82,11 +85,16 @@ public:
     bool AnyLaneWants() const { return _anyLaneWants; }
 
 private:
+    // Cells of a footprint and connection rays of a kind the view keeps (more are left out).
+    static constexpr int MaxShapeCells = 8;
+    static constexpr int MaxShapeReaches = 16;
     struct KindShape
     {
         bool known = false;
-        std::vector<BoardCell> cells;
-        std::vector<BoardCell> reaches;
+        int cellCount = 0;
+        int reachCount = 0;
+        std::array<BoardCell, MaxShapeCells> cells;
+        std::array<BoardCell, MaxShapeReaches> reaches;
     };
     struct Foe
     {

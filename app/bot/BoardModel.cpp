@@ -5,6 +5,22 @@
 
 namespace Kestrune::App
 {
+BoardModel::BoardModel()
+{
+    // Room for a large board up front, so a snapshot with more buttons than the last allocates nothing.
+    _tiles.reserve(256);
+    _tile.reserve(256);
+    _occupant.reserve(256);
+    _lineMask.reserve(256);
+    _shapeCells.reserve(256);
+    _shapes.reserve(64);
+    _cannons.reserve(MaxCannons);
+    _buttons.reserve(64);
+    _stack.reserve(64);
+    _group.reserve(64);
+    _seen.reserve(64);
+}
+
 void BoardModel::Clear()
 {
     _minX = _minZ = _width = _depth = 0;

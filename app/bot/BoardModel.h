@@ -31,6 +31,8 @@ public:
     // Share of the lanes' best taps added to the best tap in BoardValue: what covering more lanes is worth.
     static constexpr float CoverageShare = 0.5f;
 
+    BoardModel();
+
     // Forgets everything but the capacity.
     void Clear();
 

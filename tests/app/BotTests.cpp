@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
@@ -99,42 +100,44 @@ protected:
     Testing::TempFolder folder{"kestrune-bot"};
     std::string DataDir() const { return (folder.Path() / "data").string(); }
 
-    // Plays one battle of the game on the test's data folder (so money carries over from the last one),
-    // with `bot` before every frame (none: nobody plays), then quits, which saves.
-    Battle Play(Bot* bot, std::uint64_t seed = 1, double maxGameSeconds = 240.0)
+    // A run of the game on the test's data folder (so money carries over from the last run), from the
+    // splash to a started battle: the Start menu fades in, then its Play button is pressed as a finger
+    // would press it.
+    struct Session
     {
+        GameHost host;
+        Engine::Input& input;
         Battle battle;
-        GameHost host({s_assets->Dir(), DataDir(), seed});
-        EXPECT_TRUE(host.LoadFirstScene(""));
-        Engine::Input& input = host.Runtime().Service<Engine::Input>();
-        const float frame = host.Options().frameSeconds;
-        for (int i = 0; i < 600 && StateOf() != GameState::PreGame; ++i)
-            host.StepFrame();
-        EXPECT_EQ(StateOf(), GameState::PreGame);
-        // The Start menu fades in; then the Play button is pressed as a finger would.
-        for (int i = 0; i < 30; ++i)
-            host.StepFrame();
-        Engine::SceneObject* play = host.Runtime().Scenes().FindObject("Interface/Menus/Start/Play");
-        const Engine::RectTransform* rect = play ? play->GetComponent<Engine::RectTransform>() : nullptr;
-        EXPECT_NE(rect, nullptr);
-        if (!rect) return battle;
-        const Engine::Vector2 at = Kestrune::App::ScreenTargets::RectCenter(*rect);
-        input.PushPointerMove(at);
-        input.PushPointerDown(at);
-        host.StepFrame();
-        input.PushPointerUp(at);
-        host.StepFrame();
-        EXPECT_EQ(StateOf(), GameState::InGame);
 
-        const auto started = std::chrono::steady_clock::now();
-        const long long frames = static_cast<long long>(maxGameSeconds / frame);
-        for (long long i = 0; i < frames; ++i)
+        Session(const std::string& assets, const std::string& data, std::uint64_t seed)
+            : host({assets, data, seed}), input(host.Runtime().Service<Engine::Input>())
+        {
+            EXPECT_TRUE(host.LoadFirstScene(""));
+            for (int i = 0; i < 600 && StateOf() != GameState::PreGame; ++i)
+                host.StepFrame();
+            EXPECT_EQ(StateOf(), GameState::PreGame);
+            for (int i = 0; i < 30; ++i)
+                host.StepFrame();
+            Engine::SceneObject* play = host.Runtime().Scenes().FindObject("Interface/Menus/Start/Play");
+            const Engine::RectTransform* rect = play ? play->GetComponent<Engine::RectTransform>() : nullptr;
+            EXPECT_NE(rect, nullptr);
+            if (!rect) return;
+            const Engine::Vector2 at = Kestrune::App::ScreenTargets::RectCenter(*rect);
+            input.PushPointerMove(at);
+            input.PushPointerDown(at);
+            host.StepFrame();
+            input.PushPointerUp(at);
+            host.StepFrame();
+            EXPECT_EQ(StateOf(), GameState::InGame);
+        }
+
+        // One frame with `bot` called before it (none: nobody plays); counts the finger-downs it applied.
+        void Frame(Bot* bot)
         {
             const GameState before = StateOf();
-            if (before == GameState::Win || before == GameState::Lose) break;
             if (bot) bot->BeforeFrame(host);
             host.StepFrame();
-            battle.gameSeconds += frame;
+            battle.gameSeconds += host.Options().frameSeconds;
             for (const Engine::InputEvent& e : input.FrameEvents())
             {
                 if (e.type != Engine::InputEvent::Type::PointerDown) continue;
@@ -142,33 +145,50 @@ protected:
                 if (before != GameState::InGame) ++battle.fingerDownsOutOfPlay;
             }
         }
-        // A few more frames with the bot: whatever it holds must not press anything once play is over.
-        for (int i = 0; i < 60; ++i)
-        {
-            if (bot) bot->BeforeFrame(host);
-            host.StepFrame();
-            for (const Engine::InputEvent& e : input.FrameEvents())
-                if (e.type == Engine::InputEvent::Type::PointerDown) ++battle.fingerDownsOutOfPlay;
-        }
-        battle.wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        battle.end = StateOf();
 
-        Engine::SceneManager& scenes = host.Runtime().Scenes();
-        if (const auto* pad = scenes.FindFirst<Kestrune::World::StaticGameButton>())
-            battle.purchases = pad->PurchaseCount();
-        if (const auto* manager = Kestrune::Core::ButtonsManager::Instance())
-            battle.merges = manager->MergeCount();
-        std::vector<Kestrune::Core::GridTile*> tiles;
-        scenes.FindAll(tiles);
-        std::set<const Kestrune::Core::GameButton*> onBoard;
-        for (const auto* t : tiles)
-            if (const auto* b = t->CurrentGameButton();
-                b && b->Owner().ActiveInHierarchy() && onBoard.insert(b).second)
-                battle.endOfBoard.push_back(b->ButtonValue());
-        battle.buttonsOnBoard = static_cast<int>(onBoard.size());
-        host.Runtime().App().Quit();
-        return battle;
+        // Frames until the battle is won or lost (or `maxGameSeconds` pass), then a second more, in which
+        // whatever the bot held must not press anything; then what the battle came to, and a quit (which
+        // saves).
+        Battle Finish(Bot* bot, double maxGameSeconds)
+        {
+            const auto started = std::chrono::steady_clock::now();
+            const double frame = host.Options().frameSeconds;
+            for (double t = 0.0; t < maxGameSeconds; t += frame)
+            {
+                if (StateOf() == GameState::Win || StateOf() == GameState::Lose) break;
+                Frame(bot);
+            }
+            battle.wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            battle.end = StateOf();
+            const double played = battle.gameSeconds;
+            for (int i = 0; i < 60; ++i)
+                Frame(bot);
+            battle.gameSeconds = played;
+
+            Engine::SceneManager& scenes = host.Runtime().Scenes();
+            if (const auto* pad = scenes.FindFirst<Kestrune::World::StaticGameButton>())
+                battle.purchases = pad->PurchaseCount();
+            if (const auto* manager = Kestrune::Core::ButtonsManager::Instance())
+                battle.merges = manager->MergeCount();
+            std::vector<Kestrune::Core::GridTile*> tiles;
+            scenes.FindAll(tiles);
+            std::set<const Kestrune::Core::GameButton*> onBoard;
+            for (const auto* t : tiles)
+                if (const auto* b = t->CurrentGameButton();
+                    b && b->Owner().ActiveInHierarchy() && onBoard.insert(b).second)
+                    battle.endOfBoard.push_back(b->ButtonValue());
+            battle.buttonsOnBoard = static_cast<int>(onBoard.size());
+            host.Runtime().App().Quit();
+            return battle;
+        }
+    };
+
+    // Plays one whole battle with `bot` (none: nobody plays).
+    Battle Play(Bot* bot, std::uint64_t seed = 1, double maxGameSeconds = 240.0)
+    {
+        Session session(s_assets->Dir(), DataDir(), seed);
+        return session.Finish(bot, maxGameSeconds);
     }
 };
 } // namespace
@@ -234,4 +254,56 @@ TEST_F(BotBattles, WithoutThePlayerAnEnemyReachesTheWall)
     EXPECT_EQ(b.end, GameState::Lose);
     EXPECT_EQ(b.purchases, 0);
     EXPECT_EQ(b.fingerDowns, 0);
+}
+
+// A pause stops play: the bot lifts the finger it holds at once (here in the middle of a drag), presses
+// nothing while the game is paused, and plays on to the win once it is resumed.
+TEST_F(BotBattles, LiftsItsFingerWhenPlayStopsAndPressesNothingUntilItGoesOn)
+{
+    Session session(s_assets->Dir(), DataDir(), 1);
+    const auto bot = Kestrune::App::MakeGreedyBot(3);
+    int held = 0;
+    for (int i = 0; i < 1200 && held < 5; ++i)
+    {
+        session.Frame(bot.get());
+        held = session.input.IsPrimaryHeld() ? held + 1 : 0;
+    }
+    ASSERT_EQ(held, 5) << "a finger held down for five frames: a drag under way";
+
+    GameManager::Instance()->Pause();
+    const int downs = session.battle.fingerDowns;
+    for (int i = 0; i < 120; ++i)
+    {
+        session.Frame(bot.get());
+        EXPECT_FALSE(session.input.IsPrimaryHeld()) << "frame " << i;
+    }
+    EXPECT_EQ(session.battle.fingerDowns, downs);
+
+    GameManager::Instance()->UnPause();
+    const Battle b = session.Finish(bot.get(), 240.0);
+    EXPECT_EQ(b.end, GameState::Win);
+    EXPECT_GT(b.fingerDowns, downs);
+    EXPECT_EQ(b.fingerDownsOutOfPlay, 0);
+}
+
+// Once the battle is under way the bot's own work before a frame (reading the scene, deciding, the
+// pointer events it queues) allocates nothing, to the end of the battle: purchases, the merge and the
+// kind it makes, drags, taps and wave calls included.
+TEST_F(BotBattles, AWarmBotAllocatesNothing)
+{
+    Session session(s_assets->Dir(), DataDir(), 1);
+    const auto bot = Kestrune::App::MakeGreedyBot(1);
+    for (int i = 0; i < 600; ++i)
+        session.Frame(bot.get());
+    std::size_t allocations = 0;
+    for (int i = 0; i < 240 * 60 && StateOf() == GameState::InGame; ++i)
+    {
+        const std::size_t before = Testing::AllocationCount();
+        bot->BeforeFrame(session.host);
+        allocations += Testing::AllocationCount() - before;
+        session.host.StepFrame();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(StateOf(), GameState::Win);
+    EXPECT_GE(Kestrune::Core::ButtonsManager::Instance()->MergeCount(), 1);
 }
