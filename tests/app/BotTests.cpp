@@ -11,10 +11,13 @@
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "engine/app/Application.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempFolder.h"
@@ -306,4 +309,182 @@ TEST_F(BotBattles, AWarmBotAllocatesNothing)
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(StateOf(), GameState::Win);
     EXPECT_GE(Kestrune::Core::ButtonsManager::Instance()->MergeCount(), 1);
+}
+
+namespace
+{
+using Kestrune::App::BoardCell;
+using Kestrune::App::BoardModel;
+
+// One column of four tiles (x = 0, z = 0 to 3) with a cannon at its far end: it touches the cell
+// (0, 3) and its line crosses the whole column. Wider boards add columns to the right.
+struct Column
+{
+    BoardModel model;
+    explicit Column(bool fillsFirst = false, int columns = 1)
+    {
+        std::vector<BoardCell> tiles;
+        for (int x = 0; x < columns; ++x)
+            for (int z = 0; z < 4; ++z)
+                tiles.push_back({x, z});
+        model.SetTiles(tiles);
+        for (int x = 0; x < columns; ++x)
+        {
+            const std::vector<BoardCell> line{{x, 3}, {x, 2}, {x, 1}, {x, 0}};
+            model.AddCannon({x, 3}, line, fillsFirst, 20, 1.0f);
+        }
+    }
+    // A one-cell kind whose rays end in the cells at these offsets.
+    int Kind(std::vector<BoardCell> reaches)
+    {
+        const BoardCell pivot[] = {{0, 0}};
+        return model.AddShape(pivot, reaches);
+    }
+};
+} // namespace
+
+TEST(BotBoardModel, AChargeIsWorthItsDamageOrItsShareOfTheFillPerTap)
+{
+    const struct
+    {
+        bool fillsFirst;
+        int damage;
+        float perTap;
+    } cases[] = {
+        {false, 0, 0.0f}, {false, 5, 5.0f},    {false, 30, 30.0f}, // every charge fires
+        {true, 5, 1.25f}, {true, 7, 7 / 3.0f}, {true, 10, 5.0f},   // four, three, two taps fill 20
+        {true, 19, 9.5f}, {true, 20, 20.0f},   {true, 25, 25.0f},  // one charge fills the bar
+    };
+    for (const auto& c : cases)
+    {
+        Column column(c.fillsFirst);
+        EXPECT_FLOAT_EQ(column.model.ShotRate(0, c.damage), c.perTap)
+            << c.damage << (c.fillsFirst ? " filling" : "");
+    }
+}
+
+// Groups follow the rays one way; a cannon is charged only when the button touching it is in the group,
+// with the values of the group's buttons on its line.
+TEST(BotBoardModel, ATapChargesTheCannonsItsDirectedGroupTouches)
+{
+    Column board(false, 2);
+    BoardModel& m = board.model;
+    const int forward = board.Kind({{0, 1}});
+    const int left = board.Kind({{-1, 0}});
+    const int none = board.Kind({});
+    const int back = m.AddButton(forward, 5, {0, 2}); // its ray reaches the front button
+    const int front = m.AddButton(none, 10, {0, 3});  // touches the cannon of column 0
+    const int side = m.AddButton(left, 20, {1, 2});   // column 1, reaching `back`; column 1's cannon
+    const int lone = m.AddButton(none, 40, {0, 0});   // on column 0's line, reached by nothing
+    ASSERT_GE(lone, 0);
+
+    const struct
+    {
+        int tapped;
+        std::vector<int> group;
+        float worth;
+    } cases[] = {
+        {front, {front}, 10.0f},
+        {back, {back, front}, 15.0f},
+        {side, {side, back, front}, 15.0f}, // column 1's touching cell is empty; `side` is off column 0
+        {lone, {lone}, 0.0f},               // not touching: the 40 on the line charges nothing
+    };
+    for (const auto& c : cases)
+    {
+        const auto group = m.GroupOf(c.tapped);
+        EXPECT_EQ(std::vector<int>(group.begin(), group.end()), c.group) << "tapping " << c.tapped;
+        EXPECT_FLOAT_EQ(m.TapValue(c.tapped), c.worth) << "tapping " << c.tapped;
+    }
+
+    // Weights scale a cannon's share; a lane that wants nothing adds nothing.
+    m.SetWeight(0, 2.0f);
+    EXPECT_FLOAT_EQ(m.TapValue(back), 30.0f);
+    m.SetWeight(0, 0.0f);
+    EXPECT_FLOAT_EQ(m.TapValue(back), 0.0f);
+}
+
+TEST(BotBoardModel, AFootprintFitsOnFreeTilesAndHypotheticalButtonsLeaveNoTrace)
+{
+    Column board(false, 2);
+    BoardModel& m = board.model;
+    // Two cells wide, both rays forward.
+    const BoardCell wideCells[] = {{0, 0}, {1, 0}};
+    const BoardCell wideReaches[] = {{0, 1}, {1, 1}};
+    const int wide = m.AddShape(wideCells, wideReaches);
+    const int single = board.Kind({});
+    const int placed = m.AddButton(single, 5, {0, 3});
+
+    EXPECT_TRUE(m.Fits(wide, {0, 2}));
+    EXPECT_FALSE(m.Fits(wide, {1, 2})) << "its second cell leaves the tiles";
+    EXPECT_FALSE(m.Fits(wide, {0, 3})) << "its first cell is taken";
+    EXPECT_TRUE(m.Fits(single, {0, 3}, placed)) << "a button may move onto its own cells";
+    EXPECT_EQ(m.AddButton(wide, 20, {0, 3}), -1);
+
+    // Best tap plus half the lanes' best taps: the lone front button gives 5 + 2.5.
+    const float before = m.BoardValue();
+    EXPECT_FLOAT_EQ(before, 5.0f + BoardModel::CoverageShare * 5.0f);
+    ASSERT_GE(m.AddButton(wide, 20, {0, 2}), 0);
+    // Behind it, the wide button reaches it: 20 + 5 into column 0 (column 1's touching cell is empty).
+    EXPECT_FLOAT_EQ(m.BoardValue(), 25.0f + BoardModel::CoverageShare * 25.0f);
+    m.RemoveLastButton();
+    EXPECT_FLOAT_EQ(m.BoardValue(), before);
+    EXPECT_TRUE(m.Fits(wide, {0, 2})) << "its cells are free again";
+
+    m.Move(placed, {1, 3});
+    EXPECT_TRUE(m.Fits(single, {0, 3}));
+    EXPECT_FALSE(m.Fits(single, {1, 3}));
+    EXPECT_FLOAT_EQ(m.BoardValue(), 5.0f + BoardModel::CoverageShare * 5.0f) << "now in front of column 1";
+}
+
+// The screen points a finger goes to, through a camera placed as the game's main camera is.
+TEST(BotScreenTargets, WorldAndBoardPointsRoundTripThroughTheMainCamera)
+{
+    using Kestrune::App::ScreenTargets;
+    Engine::Runtime runtime;
+    runtime.Service<Engine::Input>();
+    Engine::Scene& scene = runtime.Scenes().CreateScene("S");
+    Engine::SceneObject& eye = scene.CreateObject("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition({0, 10, -8});
+    eye.GetTransform().SetEulerAngles({40, 0, 0});
+    eye.AddComponent<Engine::Camera>();
+
+    for (const Engine::Vector3 world : {Engine::Vector3{0, 0, 0}, {-1, 0, 3}, {2.5f, 0, -2.5f}, {1, 0, 20}})
+    {
+        Engine::Vector2 screen;
+        ASSERT_TRUE(ScreenTargets::TryGetWorldPoint(world, screen));
+        EXPECT_TRUE(ScreenTargets::IsOnScreen(screen));
+        Engine::Vector3 back;
+        ASSERT_TRUE(ScreenTargets::TryGetBoardPoint(screen, back));
+        EXPECT_NEAR(back.x, world.x, 1e-3f);
+        EXPECT_NEAR(back.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(back.z, world.z, 1e-3f);
+    }
+    Engine::Vector2 screen;
+    EXPECT_FALSE(ScreenTargets::TryGetWorldPoint({0, 10, -20}, screen)) << "behind the camera";
+    EXPECT_FALSE(ScreenTargets::TryGetObjectPoint(eye, screen))
+        << "the camera's own position is not before it";
+
+    // Looking up, the top of the screen never meets the board plane.
+    eye.GetTransform().SetEulerAngles({-40, 0, 0});
+    Engine::Vector3 none;
+    EXPECT_FALSE(ScreenTargets::TryGetBoardPoint({540, 1900}, none));
+}
+
+TEST(BotScreenTargets, OnScreenMeansInsideTheMarginFromEveryEdge)
+{
+    using Kestrune::App::ScreenTargets;
+    Engine::Runtime runtime;
+    runtime.Service<Engine::Input>(); // 1080 x 1920
+    const struct
+    {
+        Engine::Vector2 point;
+        float margin;
+        bool on;
+    } cases[] = {
+        {{0, 0}, 0, true},   {{1080, 1920}, 0, true}, {{-1, 500}, 0, false},   {{500, 1921}, 0, false},
+        {{8, 500}, 8, true}, {{7, 500}, 8, false},    {{1072, 1912}, 8, true}, {{500, 1913}, 8, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenTargets::IsOnScreen(c.point, c.margin), c.on) << c.point.x << ", " << c.point.y;
 }
