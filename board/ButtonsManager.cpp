@@ -145,6 +145,12 @@ bool ButtonsManager::PerformClick()
     return true;
 }
 
+void ButtonsManager::NotifyMerged(GameButton& merged)
+{
+    ++_mergeCount;
+    OnAnyMerge.Invoke(merged);
+}
+
 void ButtonsManager::CompleteClick()
 {
     _group.clear();

@@ -2,6 +2,7 @@
 
 #include "board/ICannonPass.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -67,6 +68,13 @@ public:
     // The pending click group in order of discovery (buttons freed since read null).
     const std::vector<Engine::Ref<GameButton>>& ClickedButtons() const { return _clickedButtons; }
 
+    // Raised after two buttons merged on a safe area, with the button they became.
+    static inline Engine::Event<GameButton&> OnAnyMerge;
+    // Merges made with this manager so far (it lives with its scene, so: in this battle).
+    int MergeCount() const { return _mergeCount; }
+    // Counts a merge and raises OnAnyMerge; called by the safe area that made `merged`.
+    void NotifyMerged(GameButton& merged);
+
 protected:
     void OnCreate() override;
 
@@ -81,6 +89,7 @@ private:
     std::vector<Engine::Ref<GameButton>> _clickedButtons;
     std::unique_ptr<ICannonPass> _cannonPass;
     bool _isAnimating = false;
+    int _mergeCount = 0;
     // Scratch lists kept between clicks so a warm click allocates nothing.
     std::vector<GameButton*> _walk;
     std::vector<GameButton*> _neighbours;

@@ -62,6 +62,7 @@ void SafeArea::Place(GameButton& gameButton)
     }
     Hold(*merged);
     merged->SetPlaceable(this);
+    _buttonsManager->NotifyMerged(*merged);
 }
 
 void SafeArea::Clear()

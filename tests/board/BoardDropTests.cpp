@@ -122,7 +122,8 @@ TEST_F(BoardDrop, AButtonDroppedOnAnEmptyAreaSitsThereAtHalfScaleCentredByItsMid
     EXPECT_FALSE(button.CanClick());
 }
 
-// A drop on an area that holds a button: accepted only when the two can merge.
+// A drop on an area that holds a button: accepted only when the two can merge; each merge is counted
+// by the manager and announced with the button it made.
 struct AreaDropCase
 {
     const char* what;
@@ -138,9 +139,14 @@ TEST_F(BoardDrop, AnAreaTakesOnlyAButtonItCanMergeWith)
         {"next to last", 3, 3, true},       {"last kind", KindCount - 1, KindCount - 1, false},
         {"other kind, lower", 1, 0, false}, {"other kind, higher", 0, 3, false},
     };
+    std::vector<GameButton*> announced;
+    const Engine::ScopedSubscription merges(Kestrune::Core::ButtonsManager::OnAnyMerge,
+                                            [&announced](GameButton& b) { announced.push_back(&b); });
+    int expectedMerges = 0;
     for (const AreaDropCase& c : cases)
     {
         SCOPED_TRACE(c.what);
+        announced.clear();
         GameButton& held = OnArea(c.held, 0);
         GameButton& dropped = OnTile(c.dropped, 0, 1);
         Drop(dropped, Lifted(1, -2), &Area(0));
@@ -153,15 +159,19 @@ TEST_F(BoardDrop, AnAreaTakesOnlyAButtonItCanMergeWith)
             ASSERT_NE(merged, nullptr);
             EXPECT_EQ(merged->ButtonIndex(), c.held + 1);
             EXPECT_EQ(TileAt(0, 1).CurrentGameButton(), nullptr);
+            EXPECT_EQ(announced, std::vector<GameButton*>{merged});
+            ++expectedMerges;
         }
         else
         {
+            EXPECT_TRUE(announced.empty());
             ExpectNear(dropped.GetTransform().Position(), {0, 0, 1});
             ExpectNear(dropped.buttonsVisual->LocalScale(), Vector3::One());
             EXPECT_EQ(dropped.Placeable(), &TileAt(0, 1));
             EXPECT_EQ(Area(0).CurrentGameButton(), &held);
             EXPECT_TRUE(held.Owner().ActiveSelf());
         }
+        EXPECT_EQ(manager->MergeCount(), expectedMerges);
         for (const auto& root : scene.Roots())
             if (root->GetComponent<GameButton>()) Engine::Destroy(*root);
         Area(0).Clear();

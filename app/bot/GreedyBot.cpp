@@ -1,0 +1,541 @@
+#include "app/bot/GreedyBot.h"
+
+#include "app/GameHost.h"
+#include "app/input/ScreenTargets.h"
+#include "board/ButtonsManager.h"
+#include "board/GameButton.h"
+#include "board/PlayerController.h"
+#include "board/SafeArea.h"
+#include "board/StaticGameButton.h"
+#include "core/GameManager.h"
+#include "core/GameState.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kestrune::App
+{
+namespace
+{
+// A camera that moved less than this since the last frame (world units, quaternion components) is still.
+constexpr float StillTolerance = 1e-4f;
+// Most attempts the bot remembers.
+constexpr std::size_t AttemptCapacity = 32;
+// Relative difference below which two worths are equal.
+constexpr float TieTolerance = 1e-4f;
+
+bool Near(float a, float b)
+{
+    return std::fabs(a - b) <= StillTolerance;
+}
+
+bool IsLifted(const Core::GameButton& button)
+{
+    const Engine::BoxCollider* collider = button.boxCollider.Get();
+    return collider && !collider->Enabled();
+}
+} // namespace
+
+std::unique_ptr<Bot> MakeGreedyBot(std::uint64_t seed)
+{
+    return std::make_unique<GreedyBot>(seed);
+}
+
+GreedyBot::GreedyBot(std::uint64_t seed) : _random(seed)
+{
+    _attempts.reserve(AttemptCapacity);
+}
+
+void GreedyBot::BeforeFrame(GameHost& host)
+{
+    Engine::Runtime& runtime = host.Runtime();
+    Engine::Input& input = runtime.Service<Engine::Input>();
+    const double now = runtime.Clock().UnscaledTime();
+    const Loomwork::Core::GameManager* game = Loomwork::Core::GameManager::Instance();
+    const bool playing =
+        game && game->CurrentState() == Loomwork::Core::GameState::InGame && !game->IsPaused();
+    const bool cameraStill = TrackCamera();
+    if (!playing)
+    {
+        // Out of play the finger leaves the screen and nothing new starts.
+        _hand.Lift(input);
+        _drag = {};
+        _wasPlaying = false;
+        return;
+    }
+    if (!_wasPlaying)
+    {
+        // A new battle (perhaps in a new run, whose clock starts again at 0): every timer starts afresh.
+        _wasPlaying = true;
+        _nextDecision = now + Draw(WakeMin, WakeMax);
+        _nextRelocate = now;
+        _nextWaveAt = -1.0;
+        _attempts.clear();
+    }
+    if (!_view.Refresh()) return;
+    if (_drag.active)
+    {
+        StepDrag(input, now);
+        return;
+    }
+    if (_hand.IsBusy())
+    {
+        if (_hand.Step(input)) EndGesture(now);
+        return;
+    }
+    if (now < _nextDecision || !cameraStill) return;
+    Decide(input, now);
+}
+
+bool GreedyBot::TrackCamera()
+{
+    // The overhead view blends in and out: touch nothing while the picture moves.
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera)
+    {
+        _hasCameraPose = false;
+        return false;
+    }
+    const Engine::Transform& t = camera->GetTransform();
+    const Engine::Vector3 p = t.Position();
+    const Engine::Quaternion r = t.Rotation();
+    const bool still = _hasCameraPose && Near(p.x, _cameraPosition.x) && Near(p.y, _cameraPosition.y) &&
+                       Near(p.z, _cameraPosition.z) && Near(r.x, _cameraRotation.x) &&
+                       Near(r.y, _cameraRotation.y) && Near(r.z, _cameraRotation.z) &&
+                       Near(r.w, _cameraRotation.w);
+    _hasCameraPose = true;
+    _cameraPosition = p;
+    _cameraRotation = r;
+    return still;
+}
+
+void GreedyBot::Decide(Engine::Input& input, double now)
+{
+    _view.Snapshot(_model);
+    std::erase_if(_attempts, [now](const Attempt& a) { return a.until <= now || !a.button; });
+    if (TryBuy(input) || TryMerge(input, now) || TryPlace(input, now) || TryNextWave(input, now) ||
+        TryRelocate(input, now))
+        return;
+    TryTap(input, now);
+}
+
+bool GreedyBot::TryBuy(Engine::Input& input)
+{
+    World::StaticGameButton* pad = _view.Pad();
+    const Player::PlayerController* player = _view.Player();
+    if (!pad || !player || !_view.CanBuy()) return false;
+    Engine::Vector2 point;
+    if (!TryAim(*pad, player->clickableLayer, point)) return LeaveTopView(input);
+    _hand.Tap(input, point);
+    _restAfterGesture = true;
+    return true;
+}
+
+bool GreedyBot::TryMerge(Engine::Input& input, double now)
+{
+    const Core::ButtonsManager* manager = _view.Manager();
+    if (!manager) return false;
+    // Two waiting buttons: the later one goes onto the earlier area, keeping the pad's next area free.
+    for (int i = 0; i < _view.AreaCount(); ++i)
+    {
+        const Core::GameButton* held = _view.AreaButton(i);
+        if (!held) continue;
+        for (int j = i + 1; j < _view.AreaCount(); ++j)
+        {
+            Core::GameButton* other = _view.AreaButton(j);
+            if (!other || !manager->CanMergeButtons(*held, *other)) continue;
+            if (Attempted(*other, _view.Area(i), {}, now)) continue;
+            if (StartDrag(input, now, *other, _view.Area(i), {})) return true;
+        }
+    }
+    // A board button of the same kind as a waiting one joins it on its area.
+    for (int i = 0; i < _view.AreaCount(); ++i)
+    {
+        const Core::GameButton* held = _view.AreaButton(i);
+        if (!held) continue;
+        for (int k = 0; k < _model.ButtonCount(); ++k)
+        {
+            Core::GameButton* onBoard = _view.BoardButton(k);
+            if (!onBoard || !manager->CanMergeButtons(*held, *onBoard)) continue;
+            if (Attempted(*onBoard, _view.Area(i), {}, now)) continue;
+            if (StartDrag(input, now, *onBoard, _view.Area(i), {})) return true;
+        }
+    }
+    return false;
+}
+
+bool GreedyBot::TryPlace(Engine::Input& input, double now)
+{
+    // The strongest waiting button first (the earlier area on equal values).
+    std::uint32_t tried = 0;
+    const int areas = std::min(_view.AreaCount(), 32);
+    for (int round = 0; round < areas; ++round)
+    {
+        int pick = -1;
+        for (int i = 0; i < areas; ++i)
+        {
+            const Core::GameButton* b = _view.AreaButton(i);
+            if ((tried & (std::uint32_t{1} << i)) || !b || _view.AreaShape(i) < 0) continue;
+            if (pick < 0 || b->ButtonValue() > _view.AreaButton(pick)->ButtonValue()) pick = i;
+        }
+        if (pick < 0) return false;
+        tried |= std::uint32_t{1} << pick;
+        Core::GameButton& waiting = *_view.AreaButton(pick);
+        const int shape = _view.AreaShape(pick);
+
+        float best = 0.0f;
+        int ties = 0;
+        bool found = false;
+        BoardCell cell;
+        for (const BoardCell& c : _model.Tiles())
+        {
+            if (!_model.Fits(shape, c) || Attempted(waiting, nullptr, c, now)) continue;
+            _model.AddButton(shape, waiting.ButtonValue(), c);
+            const float worth = _model.BoardValue();
+            _model.RemoveLastButton();
+            if (!found)
+            {
+                found = true;
+                best = worth;
+                cell = c;
+                ties = 1;
+            }
+            else if (Beats(worth, best, ties))
+            {
+                best = worth;
+                cell = c;
+            }
+        }
+        if (found) return StartDrag(input, now, waiting, nullptr, cell);
+
+        // No room: a weaker board button goes back to a free area, and the stronger one takes its cell next.
+        int weakest = -1;
+        for (int k = 0; k < _model.ButtonCount(); ++k)
+            if (_model.ValueOf(k) < waiting.ButtonValue() &&
+                (weakest < 0 || _model.ValueOf(k) < _model.ValueOf(weakest)))
+                weakest = k;
+        Core::GameButton* weak = _view.BoardButton(weakest);
+        if (!weak) continue;
+        for (int i = 0; i < _view.AreaCount(); ++i)
+            if (!_view.AreaButton(i) && _view.Area(i) && !Attempted(*weak, _view.Area(i), {}, now))
+                return StartDrag(input, now, *weak, _view.Area(i), {});
+    }
+    return false;
+}
+
+bool GreedyBot::TryNextWave(Engine::Input& input, double now)
+{
+    const Engine::Button* next = _view.NextWaveButton();
+    if (!next)
+    {
+        _nextWaveAt = -1.0;
+        return false;
+    }
+    if (_nextWaveAt < 0.0) _nextWaveAt = now + Draw(NextWaveDelayMin, NextWaveDelayMax);
+    if (now < _nextWaveAt) return false;
+    const Engine::RectTransform* rect = next->Owner().GetComponent<Engine::RectTransform>();
+    if (!rect) return false;
+    const Engine::Vector2 point = ScreenTargets::RectCenter(*rect);
+    if (!ScreenTargets::IsOnScreen(point, ScreenMargin)) return false;
+    _hand.Tap(input, point);
+    _restAfterGesture = true;
+    _nextWaveAt = -1.0;
+    return true;
+}
+
+bool GreedyBot::TryRelocate(Engine::Input& input, double now)
+{
+    if (!_view.AnyLaneWants() || now < _nextRelocate) return false;
+    _nextRelocate = now + RelocateCheckSeconds;
+    // Only moves that beat the board as it is by RelocateGain count; the best of them is made.
+    const float threshold = _model.BoardValue() * RelocateGain + TieTolerance;
+    float best = 0.0f;
+    int ties = 0;
+    int mover = -1;
+    BoardCell cell;
+    for (int k = 0; k < _model.ButtonCount(); ++k)
+    {
+        const Core::GameButton* b = _view.BoardButton(k);
+        if (!b) continue;
+        const BoardCell from = _model.PivotOf(k);
+        for (const BoardCell& c : _model.Tiles())
+        {
+            if (c == from || !_model.Fits(_model.ShapeOf(k), c, k) || Attempted(*b, nullptr, c, now))
+                continue;
+            _model.Move(k, c);
+            const float worth = _model.BoardValue();
+            _model.Move(k, from);
+            if (worth < threshold) continue;
+            if (mover < 0)
+            {
+                ties = 1;
+            }
+            else if (!Beats(worth, best, ties))
+            {
+                continue;
+            }
+            best = worth;
+            mover = k;
+            cell = c;
+        }
+    }
+    if (mover < 0) return false;
+    return StartDrag(input, now, *_view.BoardButton(mover), nullptr, cell);
+}
+
+bool GreedyBot::IsUseful(int modelButton) const
+{
+    // A tap is worth making only when it charges a lane that wants shots.
+    std::array<float, BoardModel::MaxCannons> shares{};
+    _model.TapValue(modelButton, &shares);
+    for (int c = 0; c < _model.CannonCount(); ++c)
+        if (shares[static_cast<std::size_t>(c)] > 0.0f &&
+            _model.WeightOf(c) > BattleView::RestingWeight * 1.5f)
+            return true;
+    return false;
+}
+
+bool GreedyBot::TryTap(Engine::Input& input, double now)
+{
+    const Player::PlayerController* player = _view.Player();
+    if (!player || !_view.AnyLaneWants()) return false;
+    // Best first; a button the finger cannot reach is passed over for the next best.
+    std::uint64_t skipped = 0;
+    for (int attempt = 0; attempt < _model.ButtonCount() && attempt < 64; ++attempt)
+    {
+        float best = 0.0f;
+        int ties = 0;
+        int pick = -1;
+        for (int k = 0; k < _model.ButtonCount() && k < 64; ++k)
+        {
+            if (skipped & (std::uint64_t{1} << k)) continue;
+            const float worth = _model.TapValue(k);
+            if (worth <= 0.0f) continue;
+            if (pick < 0)
+            {
+                pick = k;
+                best = worth;
+                ties = 1;
+            }
+            else if (Beats(worth, best, ties))
+            {
+                pick = k;
+                best = worth;
+            }
+        }
+        if (pick < 0 || !IsUseful(pick)) return false;
+        const Core::GameButton* b = _view.BoardButton(pick);
+        Engine::Vector2 point;
+        if (b && TryAim(*b, player->clickableLayer, point))
+        {
+            _hand.Tap(input, point);
+            _restAfterGesture = false;
+            _nextDecision = now + Draw(TapGapMin, TapGapMax);
+            return true;
+        }
+        skipped |= std::uint64_t{1} << pick;
+    }
+    return false;
+}
+
+bool GreedyBot::Beats(float value, float best, int& ties)
+{
+    const float tolerance = TieTolerance * std::max(1.0f, std::fabs(best));
+    if (value > best + tolerance)
+    {
+        ties = 1;
+        return true;
+    }
+    if (value < best - tolerance) return false;
+    ++ties;
+    return _random.Range(0, ties) == 0;
+}
+
+bool GreedyBot::LeaveTopView(Engine::Input& input)
+{
+    if (!_view.IsTopViewOn()) return false;
+    // A flick up the screen from below its middle, where the overhead view shows only the lanes.
+    const Engine::Vector2 screen = input.ScreenSize();
+    _hand.Flick(input, {screen.x * 0.5f, screen.y * 0.42f}, {0.0f, FlickPixels});
+    _restAfterGesture = true;
+    return true;
+}
+
+bool GreedyBot::TryAim(const Core::GameButton& button, Engine::LayerMask mask, Engine::Vector2& point) const
+{
+    // Candidates: the top of the visual's centre, of the collider, of each footprint cell.
+    const Engine::Vector3 pivot = button.GetTransform().Position();
+    const Engine::BoxCollider* collider = button.boxCollider.Get();
+    const float top = collider ? collider->center.y + collider->size.y * 0.5f : 0.0f;
+    Engine::Vector3 candidates[8];
+    std::size_t count = 0;
+    candidates[count++] = pivot + button.MiddlePoint() + Engine::Vector3{0.0f, top, 0.0f};
+    if (collider)
+        candidates[count++] = pivot + collider->center + Engine::Vector3{0.0f, collider->size.y * 0.5f, 0.0f};
+    for (const Engine::Ref<Engine::Transform>& cell : button.checkPoints)
+        if (cell && count < std::size(candidates))
+            candidates[count++] = pivot + cell->LocalPosition() + Engine::Vector3{0.0f, top, 0.0f};
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Engine::Vector2 p;
+        if (!ScreenTargets::TryGetWorldPoint(candidates[i], p) || !ScreenTargets::IsOnScreen(p, ScreenMargin))
+            continue;
+        if (HitsButton(p, button, mask))
+        {
+            point = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GreedyBot::HitsButton(Engine::Vector2 point, const Core::GameButton& button,
+                           Engine::LayerMask mask) const
+{
+    // The same cast the player input makes through the pointer.
+    const Player::PlayerController* player = _view.Player();
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!player || !camera) return false;
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::SphereCast(camera->ScreenPointToRay(point), player->radius, hit,
+                                     Player::PlayerController::CastDistance, mask) ||
+        !hit.collider)
+        return false;
+    return hit.collider->Owner().GetComponentInParent<Core::GameButton>() == &button;
+}
+
+bool GreedyBot::StartDrag(Engine::Input& input, double now, Core::GameButton& button, Core::SafeArea* area,
+                          BoardCell cell)
+{
+    const Player::PlayerController* player = _view.Player();
+    if (!player) return false;
+    Engine::Vector2 from;
+    Engine::Vector3 onPlane;
+    if (!TryAim(button, player->buttonLayer, from) || !ScreenTargets::TryGetBoardPoint(from, onPlane))
+        return LeaveTopView(input);
+    const Engine::Vector3 pivot = button.GetTransform().Position();
+    Drag drag;
+    drag.active = true;
+    drag.button = &button;
+    drag.area = area;
+    drag.toArea = area != nullptr;
+    drag.cell = cell;
+    drag.grip = {onPlane.x - pivot.x, 0.0f, onPlane.z - pivot.z};
+    drag.from = from;
+    drag.since = now;
+    drag.travelSeconds = Draw(TravelMin, TravelMax);
+    _drag = drag;
+    Engine::Vector2 to;
+    if (!TryGetDropPoint(to) || !ScreenTargets::IsOnScreen(to, ScreenMargin))
+    {
+        _drag = {};
+        return LeaveTopView(input);
+    }
+    Remember(button, area, cell, now);
+    _hand.Press(input, from);
+    _restAfterGesture = true;
+    return true;
+}
+
+bool GreedyBot::TryGetDropPoint(Engine::Vector2& point) const
+{
+    if (_drag.toArea)
+    {
+        const Core::SafeArea* area = _drag.area.Get();
+        return area && ScreenTargets::TryGetWorldPoint(area->GetTransform().Position(), point);
+    }
+    const Engine::Vector3 at{static_cast<float>(_drag.cell.x) + _drag.grip.x, 0.0f,
+                             static_cast<float>(_drag.cell.z) + _drag.grip.z};
+    return ScreenTargets::TryGetWorldPoint(at, point);
+}
+
+void GreedyBot::StepDrag(Engine::Input& input, double now)
+{
+    Core::GameButton* button = _drag.button.Get();
+    const Player::PlayerController* player = _view.Player();
+    Engine::Vector2 to;
+    if (!button || !player || !TryGetDropPoint(to))
+    {
+        _hand.Lift(input);
+        EndGesture(now);
+        return;
+    }
+    const float elapsed = static_cast<float>(now - _drag.since);
+    switch (_drag.phase)
+    {
+    case Drag::Phase::Hold:
+        // The finger rests until the player input lifts this very button.
+        if (player->IsDragging() && IsLifted(*button))
+        {
+            _drag.phase = Drag::Phase::Travel;
+            _drag.since = now;
+        }
+        else if (elapsed > HoldTimeout)
+        {
+            _hand.Lift(input);
+            EndGesture(now);
+        }
+        return;
+    case Drag::Phase::Travel:
+    {
+        const float t = std::min(1.0f, elapsed / std::max(_drag.travelSeconds, 1e-3f));
+        _hand.MoveTo(input, _drag.from + (to - _drag.from) * t);
+        if (t >= 1.0f)
+        {
+            _drag.phase = Drag::Phase::Settle;
+            _drag.since = now;
+        }
+        return;
+    }
+    case Drag::Phase::Settle:
+    {
+        _hand.MoveTo(input, to);
+        // The drop takes the cell under the button, which trails the finger: wait for it to arrive.
+        bool settled = true;
+        if (!_drag.toArea)
+        {
+            const Engine::Vector3 p = button->GetTransform().Position();
+            const float dx = p.x - static_cast<float>(_drag.cell.x);
+            const float dz = p.z - static_cast<float>(_drag.cell.z);
+            settled = dx * dx + dz * dz <= SettleDistance * SettleDistance;
+        }
+        if (settled || elapsed > SettleTimeout)
+        {
+            _hand.Lift(input);
+            EndGesture(now);
+        }
+        return;
+    }
+    }
+}
+
+void GreedyBot::EndGesture(double now)
+{
+    _drag = {};
+    if (_restAfterGesture) _nextDecision = std::max(_nextDecision, now + Draw(RestMin, RestMax));
+}
+
+bool GreedyBot::Attempted(const Core::GameButton& button, const Core::SafeArea* area, BoardCell cell,
+                          double now) const
+{
+    for (const Attempt& a : _attempts)
+        if (a.until > now && a.button == &button && a.area.Get() == area && (area || a.cell == cell))
+            return true;
+    return false;
+}
+
+void GreedyBot::Remember(Core::GameButton& button, Core::SafeArea* area, BoardCell cell, double now)
+{
+    if (_attempts.size() >= AttemptCapacity) _attempts.erase(_attempts.begin());
+    _attempts.push_back({&button, area, cell, now + AttemptMemorySeconds});
+}
+} // namespace Kestrune::App
