@@ -1,6 +1,7 @@
 #include "app/sim/SimCommand.h"
 
 #include "app/DataFolder.h"
+#include "app/bot/Bot.h"
 #include "app/sim/Simulation.h"
 #include "app/sim/TerminalView.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <thread>
 
 namespace Kestrune::App
@@ -24,11 +26,12 @@ void PrintLine(const std::string& line)
 
 bool MakeBotHook(const std::string& name, std::uint64_t seed, std::function<void(GameHost&)>& hook)
 {
-    (void)seed;
     hook = nullptr;
     if (name == "none") return true;
-    if (name == "greedy") return true;
-    return false;
+    if (name != "greedy") return false;
+    std::shared_ptr<Bot> bot = MakeGreedyBot(seed);
+    hook = [bot](GameHost& host) { bot->BeforeFrame(host); };
+    return true;
 }
 
 int RunSim(const SimCommandOptions& options)

@@ -4,6 +4,7 @@
 #include "battle/enemies/Enemy.h"
 #include "battle/waves/Wave.h"
 #include "battle/waves/WaveManager.h"
+#include "board/ButtonsManager.h"
 #include "board/StaticGameButton.h"
 #include "core/GameManager.h"
 #include "core/levels/LevelsManager.h"
@@ -57,6 +58,8 @@ Simulation::Simulation(GameHost& host, Settings settings) : _host(host), _settin
 
 void Simulation::Frame()
 {
+    // The bot sees every frame, so a finger it holds when a battle ends is lifted before the menus.
+    if (_beforeFrame) _beforeFrame(_host);
     _host.StepFrame();
     _host.DropNewLines();
 }
@@ -88,6 +91,8 @@ bool Simulation::Click(const char* path)
     Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(path);
     const Engine::RectTransform* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
     if (!rect || !object->ActiveInHierarchy()) return false;
+    // One frame first: a finger the bot held when the battle ended is lifted in it.
+    Frame();
     Engine::Input& input = _host.Runtime().Service<Engine::Input>();
     const Engine::Vector2 at = rect->ScreenRect().Center();
     input.PushPointerMove(at);
@@ -165,7 +170,6 @@ LevelRecord Simulation::PlayBattle(int level)
     GameManager* game = GameManager::Instance();
     while (game && game == GameManager::Instance() && game->CurrentState() == GameState::InGame)
     {
-        if (_beforeFrame) _beforeFrame(_host);
         Frame();
         record.simSeconds += clock.DeltaTime();
         if (_everySecond && record.simSeconds >= nextSecond)
@@ -188,6 +192,7 @@ LevelRecord Simulation::PlayBattle(int level)
     record.money = MoneyBalance();
     if (const auto* pad = _host.Runtime().Scenes().FindFirst<Kestrune::World::StaticGameButton>())
         record.purchases = pad->PurchaseCount();
+    if (const auto* board = Kestrune::Core::ButtonsManager::Instance()) record.merges = board->MergeCount();
     return record;
 }
 

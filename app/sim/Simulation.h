@@ -24,7 +24,7 @@ public:
         // A battle still going after this many game seconds counts as lost (with a warning).
         double maxLevelSeconds = 1800.0;
     };
-    // Called before every frame of a battle (the bot's turn).
+    // Called before every frame (the bot's turn; it acts only in battle).
     using FrameHook = std::function<void(GameHost&)>;
     // Called once per simulated second of a battle (the terminal view).
     using SecondHook = std::function<void(GameHost&, const LevelRecord& soFar)>;
