@@ -10,6 +10,7 @@
 #include "ui/animation/ScreenPosition.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Loomwork::Modules::CreativeSystem
 {
@@ -33,6 +34,12 @@ float Rate(float perSecond, float step)
 }
 } // namespace
 
+namespace
+{
+// Screen pixels under which the pointer counts as on the finger.
+constexpr float RestDistance = 0.01f;
+} // namespace
+
 void CreativePointer::OnFrame()
 {
     Engine::Runtime& runtime = Engine::Runtime::Current();
@@ -51,7 +58,10 @@ void CreativePointer::OnFrame()
         Engine::SceneObject& graphic = group->Owner();
         const Engine::Vector3 position = ScreenPosition::Get(graphic);
         const Engine::Vector3 target{screen.x * axis.x + offset.x, screen.y * axis.y + offset.y, 0.0f};
-        ScreenPosition::Set(graphic, position + (target - position) * Rate(moveSpeed, step));
+        // At rest on the finger it stays put: a move re-lays the canvas out.
+        const Engine::Vector3 gap = target - position;
+        if (std::fabs(gap.x) > RestDistance || std::fabs(gap.y) > RestDistance || std::fabs(gap.z) > RestDistance)
+            ScreenPosition::Set(graphic, position + gap * Rate(moveSpeed, step));
     }
 
     if (showClicks && input.WasPrimaryPressed()) ShowClick(screen);
