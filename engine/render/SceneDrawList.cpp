@@ -24,6 +24,19 @@ bool Live(const Component& c)
     return c.IsActiveAndEnabled() && !c.IsDestroyRequested();
 }
 
+// Whether a child of `object` has a live collider (which then shows `object`'s renderer).
+bool ChildHasCollider(const SceneObject& object)
+{
+    for (const auto& child : object.Children())
+    {
+        if (!child->ActiveInHierarchy() || child->IsDestroyRequested()) continue;
+        for (const auto& c : child->Components())
+            if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && Live(*collider))
+                return true;
+    }
+    return false;
+}
+
 bool HasRect(const SceneObject& object)
 {
     for (const auto& c : object.Components())
@@ -105,7 +118,7 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
             _texts.push_back(text);
         }
     }
-    if (renderer && !hasCollider && !parentShaped)
+    if (renderer && !hasCollider && !parentShaped && !ChildHasCollider(object))
     {
         const Transform& t = object.GetTransform();
         const Vector3 s = t.LossyScale();

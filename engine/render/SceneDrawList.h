@@ -22,7 +22,8 @@ class WorldText;
 //   its layer (SolidColor), so the board's tiles, safe areas, buttons and pad show; triggers without a
 //   renderer (walls, volumes) are not drawn;
 // - an object with an active Renderer and no collider: a small box (MarkerEdge) at its position, turned
-//   and scaled with it, unless its parent's shape is drawn (it is then part of the parent's look);
+//   and scaled with it, unless its parent's shape is drawn (it is then part of the parent's look) or a
+//   child's collider shows its colour;
 // - every active WorldText;
 // - every interface element outside a canvas (an object with a RectTransform whose parent has none):
 //   a world panel, such as a health bar, drawn by the overlays with its children.
