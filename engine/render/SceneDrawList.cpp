@@ -45,6 +45,20 @@ bool HasRect(const SceneObject& object)
 }
 } // namespace
 
+Color SceneDrawList::SolidColor(int layer, const Vector3& position)
+{
+    Color c = SolidColor(layer);
+    const double cell =
+        std::floor(static_cast<double>(position.x) + 0.5) + std::floor(static_cast<double>(position.z) + 0.5);
+    if (std::isfinite(cell) && std::fmod(std::fabs(cell), 2.0) >= 1.0)
+    {
+        c.r *= CheckerShade;
+        c.g *= CheckerShade;
+        c.b *= CheckerShade;
+    }
+    return c;
+}
+
 Color SceneDrawList::SolidColor(int layer)
 {
     // Muted, clearly different neighbours; the layers the board uses (6 buttons, 7 tiles, 11 safe
@@ -110,7 +124,8 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
             if (!look && collider->isTrigger) continue;
             const Shape shape = collider->ComputeWorldShape();
             if (!shape.IsValid()) continue;
-            _shapes.push_back({shape, look ? look->DrawnMaterial().color : SolidColor(object.Layer())});
+            _shapes.push_back(
+                {shape, look ? look->DrawnMaterial().color : SolidColor(object.Layer(), shape.center)});
             shaped = true;
         }
         else if (const auto* text = dynamic_cast<const WorldText*>(c.get()); text && Live(*text))

@@ -19,8 +19,9 @@ class WorldText;
 // - each active collider whose object or parent has an active Renderer: its shape, in the drawn
 //   material's colour of the object's own renderer, else the parent's;
 // - each active solid (non-trigger) collider with no such renderer: its shape, in a neutral colour of
-//   its layer (SolidColor), so the board's tiles, safe areas, buttons and pad show; triggers without a
-//   renderer (walls, volumes) are not drawn;
+//   its layer, a shade darker on every other one-unit cell of the ground plane (SolidColor), so the
+//   board's tiles, safe areas, buttons and pad show and neighbouring tiles read apart; triggers without
+//   a renderer (walls, volumes) are not drawn;
 // - an object with an active Renderer and no collider: a small box (MarkerEdge) at its position, turned
 //   and scaled with it, unless its parent's shape is drawn (it is then part of the parent's look) or a
 //   child's collider shows its colour;
@@ -49,8 +50,13 @@ public:
     // Root objects of the world panels.
     const std::vector<const SceneObject*>& Panels() const { return _panels; }
 
+    // Share of the colour kept on the darker cells of the checker.
+    static constexpr float CheckerShade = 0.9f;
+
     // The colour of a solid collider drawn without a renderer, by its object's layer (0 to 31).
     static Color SolidColor(int layer);
+    // The same for a shape centred at `position`: darker by CheckerShade where round(x) + round(z) is odd.
+    static Color SolidColor(int layer, const Vector3& position);
 
 private:
     // parentRenderer: the parent's live renderer; parentShaped: a collider shape of the parent is drawn.

@@ -57,6 +57,25 @@ TEST_F(SceneDrawListTest, DrawsCollidersThatShowAndRenderersWithoutOne)
              o.AddComponent<BoxCollider>();
          },
          {{Shape::Kind::Box, SceneDrawList::SolidColor(7)}}},
+        {"every other ground cell a shade darker, so neighbouring tiles read apart",
+         [](SceneObject& o)
+         {
+             o.SetLayer(7);
+             o.AddComponent<BoxCollider>();
+             for (const Vector3 at : {Vector3{-1, 0, 0}, Vector3{1, 0, 1}})
+             {
+                 SceneObject& tile = o.CreateChild("Tile");
+                 tile.GetTransform().SetPosition(at);
+                 tile.SetLayer(7);
+                 tile.AddComponent<BoxCollider>();
+             }
+         },
+         {{Shape::Kind::Box, SceneDrawList::SolidColor(7)},
+          {Shape::Kind::Box,
+           {SceneDrawList::SolidColor(7).r * SceneDrawList::CheckerShade,
+            SceneDrawList::SolidColor(7).g * SceneDrawList::CheckerShade,
+            SceneDrawList::SolidColor(7).b * SceneDrawList::CheckerShade, 1}},
+          {Shape::Kind::Box, SceneDrawList::SolidColor(7)}}},
         {"a trigger without a renderer is not drawn",
          [](SceneObject& o) { o.AddComponent<BoxCollider>().isTrigger = true; },
          {}},
