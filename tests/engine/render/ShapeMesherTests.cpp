@@ -86,8 +86,8 @@ TEST_F(ShapeMesherTest, KeepsOnlyTheFacesTurnedTowardsTheCamera)
         {"straight on: the front face", Looking({0, 0, -10}, {0, 0, 0}), true, 1, 2},
         {"from a corner: three faces, each its own shade", Looking({-6, 8, -7}, {0, 0, 0}), true, 3, 6},
         {"behind the camera: nothing", Looking({0, 0, -10}, {0, 0, -20}), false, 0, 0},
-        {"through the near plane: only faces wholly in front", Looking({0, 0, -0.4f}, {0, 0, 1}), false, 0,
-         0},
+        {"through the near plane: faces reaching behind it are dropped", Looking({0, 0, -0.4f}, {0, 0, 1}),
+         false, 0, 0},
     };
     for (const Case& c : cases)
     {

@@ -47,13 +47,16 @@ TEST_F(TextCacheTest, KeepsEachLineAndSizeOnceAndDropsTheLeastRecentlyUsedWhenFu
     EXPECT_EQ(cache.Size(), 4u);
 }
 
-TEST_F(TextCacheTest, BlankLinesHaveAHeightButNothingToDrawAndSizesAreClamped)
+TEST_F(TextCacheTest, BlankAndOverlongLinesHaveSizesButNothingToDrawAndSizesAreClamped)
 {
     const TextCache::Line blank = Get("", 20);
     EXPECT_EQ(blank.texture, nullptr);
     EXPECT_EQ(blank.width, 0);
     EXPECT_EQ(blank.height, cache.LineHeight(20));
     EXPECT_GT(cache.LineSkip(20), 0);
+    const TextCache::Line overlong = Get(std::string(1000, 'W'), 40);
+    EXPECT_EQ(overlong.texture, nullptr);
+    EXPECT_GT(overlong.width, TextCache::MaxLineWidth);
     EXPECT_EQ(Get("x", 100000).height, Get("x", TextCache::MaxPixels).height);
     EXPECT_EQ(Get("x", -3).height, Get("x", TextCache::MinPixels).height);
 }
