@@ -23,8 +23,10 @@ class WorldText;
 //   board's tiles, safe areas, buttons and pad show and neighbouring tiles read apart; triggers without
 //   a renderer (walls, volumes) are not drawn;
 // - an object with an active Renderer and no collider: a small box (MarkerEdge) at its position, turned
-//   and scaled with it, unless its parent's shape is drawn (it is then part of the parent's look) or a
-//   child's collider shows its colour;
+//   and scaled with it, unless its parent's shape is drawn or a child's collider shows its colour. Below
+//   a drawn shape it is a part of that shape's look (an enemy's body): the first such part's local
+//   scale (a hit's squash) scales the shape about the part's position, and its material override (a
+//   flash) colours it;
 // - every active WorldText;
 // - every interface element outside a canvas (an object with a RectTransform whose parent has none):
 //   a world panel, such as a health bar, drawn by the overlays with its children.
@@ -61,6 +63,8 @@ public:
 private:
     // parentRenderer: the parent's live renderer; parentShaped: a collider shape of the parent is drawn.
     void Visit(const SceneObject& object, const Renderer* parentRenderer, bool parentShaped, int depth);
+    // Carries the look part's scale and flash onto the object's shapes from `firstShape` on.
+    void ApplyLookPart(const SceneObject& object, std::size_t firstShape);
 
     std::vector<ShapeItem> _shapes;
     std::vector<const WorldText*> _texts;

@@ -188,6 +188,45 @@ TEST_F(SceneDrawListTest, AMarkerBoxSitsOnItsObjectTurnedAndScaledWithIt)
     EXPECT_NEAR(box.axisX.z, -1.0f, 1e-5f); // turned a quarter about y: local x points to world -z
 }
 
+// An enemy: a capsule and a renderer on the root, its body a renderer-only child that a hit squashes
+// and may flash.
+TEST_F(SceneDrawListTest, TheLookPartsSquashAndFlashShowOnTheShapeItBelongsTo)
+{
+    SceneObject& enemy = scene.CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({0, 0, 5});
+    enemy.GetTransform().SetEulerAngles({0, 180, 0});
+    auto& capsule = enemy.AddComponent<CapsuleCollider>();
+    capsule.center = {0, 1, 0};
+    capsule.radius = 0.5f;
+    capsule.height = 2.0f;
+    Look(enemy, Red);
+    SceneObject& body = enemy.CreateChild("Body");
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    Engine::Renderer& bodyLook = Look(body, Red);
+    Build();
+    ASSERT_EQ(list.Shapes().size(), 1u);
+    const Shape atRest = list.Shapes()[0].shape;
+    EXPECT_FLOAT_EQ(atRest.radius, 0.5f);
+
+    body.GetTransform().SetLocalScale({1.5f, 0.5f, 1.2f});
+    const std::uint32_t flash = bodyLook.SetColorOverride(Green);
+    Build();
+    ASSERT_EQ(list.Shapes().size(), 1u);
+    const Shape squashed = list.Shapes()[0].shape;
+    EXPECT_FLOAT_EQ(squashed.radius, 0.75f) << "the larger scale across the capsule";
+    EXPECT_NEAR(squashed.segmentA.y, 0.75f, 1e-5f) << "the half segment of 0.5 halved about the body at 1";
+    EXPECT_NEAR(squashed.segmentB.y, 1.25f, 1e-5f);
+    EXPECT_NEAR(squashed.center.z, 5.0f, 1e-5f);
+    EXPECT_EQ(list.Shapes()[0].color, Green);
+
+    bodyLook.ClearMaterialOverride(flash);
+    body.GetTransform().SetLocalScale(Vector3::One());
+    Build();
+    EXPECT_EQ(list.Shapes()[0].shape.radius, atRest.radius);
+    EXPECT_EQ(list.Shapes()[0].shape.segmentA, atRest.segmentA);
+    EXPECT_EQ(list.Shapes()[0].color, Red);
+}
+
 TEST_F(SceneDrawListTest, GathersWorldLabelsAndPanelsOutsideCanvasesOnly)
 {
     SceneObject& enemy = scene.CreateObject("Enemy");
