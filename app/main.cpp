@@ -85,6 +85,8 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::IsMember({"greedy", "none"}));
     simCommand->add_flag("--quiet", sim.quiet, "Print only the JSON lines (and errors)");
+    simCommand->add_flag("--stats", sim.stats,
+                         "Add the live scene objects and the peak memory (MB) to each level's line");
 
     Kestrune::App::SimCommandOptions headless;
     headless.host.assetsDir = KESTRUNE_ASSETS_DIR;

@@ -3,6 +3,7 @@
 #include "board/ButtonConnection.h"
 #include "board/ButtonsManager.h"
 #include "board/SafeArea.h"
+#include "core/GameStateEvent.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/log/Log.h"
@@ -52,6 +53,27 @@ int StaticGameButton::CurrentPrice() const
 void StaticGameButton::OnStart()
 {
     UpdateUI();
+}
+
+void StaticGameButton::OnEnable()
+{
+    Loomwork::Core::GameStateEvent::AddListener(this);
+}
+
+void StaticGameButton::OnDisable()
+{
+    Loomwork::Core::GameStateEvent::RemoveListener(this);
+}
+
+void StaticGameButton::OnGameStateChanged(Loomwork::Core::GameState newState, Loomwork::Core::GameState)
+{
+    if (newState != Loomwork::Core::GameState::InGame || !moneyWallet) return;
+    const int balance = moneyWallet->CurrentAmount();
+    if (balance >= startPrice) return;
+    Engine::Log::Info(fmt::format("Purchase pad: {}$ is less than the first price; {}$ added so the battle opens "
+                                  "with a purchase",
+                                  balance, startPrice - balance));
+    moneyWallet->Add(startPrice - balance);
 }
 
 void StaticGameButton::UpdateUI()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/GameButton.h"
+#include "core/IGameStateListener.h"
 #include "engine/core/Ref.h"
 
 #include <vector>
@@ -23,7 +24,10 @@ namespace Kestrune::World
 // never charges a cannon and refuses every drag. The price starts again with each battle scene.
 //
 // Choice: the price saturates at the largest 32-bit value instead of overflowing.
-class StaticGameButton : public Core::GameButton
+// Mend: a battle always opens with its first purchase affordable. When play starts with less money than
+// the start price, the wallet gets the difference (an information line says so): a player who spent
+// everything and lost would otherwise have no button, hence no kill and no money, ever again.
+class StaticGameButton : public Core::GameButton, public Loomwork::Core::IGameStateListener
 {
 public:
     // The wallet that pays.
@@ -47,8 +51,13 @@ public:
     // Writes the price label ("20$").
     void UpdateUI();
 
+    // InGame tops the wallet up to the start price when it holds less.
+    void OnGameStateChanged(Loomwork::Core::GameState newState, Loomwork::Core::GameState oldState) override;
+
 protected:
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int _purchseTime = 0;

@@ -71,7 +71,7 @@ def main():
         levels.append(asset)
     write("data/levels/Levels.json", {"type": "LevelCatalogue",
                                       "fields": {"levels": levels, "repeatLast": 5,
-                                                 "healthGrowth": 0.15, "rewardGrowth": 0.1}})
+                                                 "healthGrowth": 0.06, "rewardGrowth": 0.06}})
 
 
 if __name__ == "__main__":

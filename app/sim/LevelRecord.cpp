@@ -17,6 +17,11 @@ std::string LevelRecord::ToJsonLine() const
     line["purchases"] = purchases;
     line["merges"] = merges;
     line["sim_seconds"] = std::round(simSeconds * 100.0) / 100.0;
+    if (withStats)
+    {
+        line["objects"] = liveObjects;
+        line["peak_mb"] = std::round(peakMegabytes * 10.0) / 10.0;
+    }
     return line.dump();
 }
 } // namespace Kestrune::App

@@ -18,6 +18,10 @@ struct LevelRecord
     int merges = 0;
     // Scaled game seconds from the start of the battle to its end.
     double simSeconds = 0.0;
+    // Measured at the level's end when asked for (--stats): live scene objects, peak resident memory.
+    bool withStats = false;
+    long long liveObjects = 0;
+    double peakMegabytes = 0.0;
 
     // {"level":N,"result":"Win",...} on one line.
     std::string ToJsonLine() const;

@@ -4,12 +4,14 @@
 #include "app/bot/Bot.h"
 #include "app/sim/Simulation.h"
 #include "app/sim/TerminalView.h"
+#include "engine/scene/SceneObject.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
 #include <thread>
 
 namespace Kestrune::App
@@ -89,8 +91,17 @@ int RunSim(const SimCommandOptions& options)
     const auto started = std::chrono::steady_clock::now();
     std::string error;
     const bool ok = simulation.Run(
-        [&](const LevelRecord& record)
+        [&](const LevelRecord& result)
         {
+            LevelRecord record = result;
+            if (options.stats)
+            {
+                record.withStats = true;
+                record.liveObjects = static_cast<long long>(Engine::SceneObject::LiveCount());
+                rusage usage{};
+                ::getrusage(RUSAGE_SELF, &usage);
+                record.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+            }
             ++played;
             wins += record.won ? 1 : 0;
             kills += record.kills;

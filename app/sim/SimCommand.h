@@ -14,6 +14,8 @@ struct SimCommandOptions
     int levelCount = 1;
     std::string bot = "greedy";
     bool quiet = false;
+    // Add the live scene objects and the peak memory to each level's line.
+    bool stats = false;
     // Draw the battle in the terminal once a simulated second, at `speed` times real time (0: as
     // fast as it runs).
     bool drawBattle = false;

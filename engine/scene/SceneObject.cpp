@@ -26,11 +26,13 @@ SceneObject::SceneObject(std::string name) : _name(std::move(name))
     _transform = transform.get();
     if (Lifecycle* l = CurrentLifecycle()) transform->_sequence = l->NextSequence();
     _components.push_back(std::move(transform));
+    ++s_liveCount;
 }
 
 // Children first, then components, each in reverse order of creation.
 SceneObject::~SceneObject()
 {
+    --s_liveCount;
     while (!_children.empty())
         _children.pop_back();
     while (!_components.empty())

@@ -25,6 +25,9 @@ public:
     explicit SceneObject(std::string name);
     ~SceneObject() override;
 
+    // Scene objects alive in the process (in scenes, templates' copies and pools alike).
+    static std::size_t LiveCount() { return s_liveCount; }
+
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
@@ -137,6 +140,8 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+
+    static inline std::size_t s_liveCount = 0;
 };
 } // namespace Engine
 

@@ -1,3 +1,4 @@
+#include "core/GameStateEvent.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/WorldText.h"
@@ -200,4 +201,28 @@ TEST_F(PurchasePad, AMergeOrderWithNothingToSellChargesNothing)
     EXPECT_EQ(wallet->CurrentAmount(), 100);
     EXPECT_EQ(Pad().CurrentPrice(), 20);
     EXPECT_EQ(Held(), (Kinds{"-", "-", "-", "-"}));
+}
+
+// A player who spent everything and lost still opens the next battle with one purchase: play starting
+// with less than the first price tops the wallet up to it; more money is left alone.
+TEST_F(PurchasePad, PlayOpensWithTheFirstPurchaseAffordable)
+{
+    const struct
+    {
+        int before;
+        int after;
+    } cases[] = {{0, 20}, {4, 20}, {20, 20}, {35, 35}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.before);
+        wallet->ResetWallet();
+        wallet->TryRemove(wallet->CurrentAmount(), true);
+        wallet->Add(c.before);
+        Loomwork::Core::GameStateEvent::Trigger(Loomwork::Core::GameState::PreGame, false);
+        Loomwork::Core::GameStateEvent::Trigger(Loomwork::Core::GameState::InGame, false);
+        EXPECT_EQ(wallet->CurrentAmount(), c.after);
+    }
+    wallet->TryRemove(wallet->CurrentAmount(), true);
+    Loomwork::Core::GameStateEvent::Trigger(Loomwork::Core::GameState::Win, false);
+    EXPECT_EQ(wallet->CurrentAmount(), 0) << "only the start of play tops up";
 }
