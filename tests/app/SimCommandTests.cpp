@@ -108,7 +108,7 @@ TEST_F(SimCommand, PlaysTheLevelsAskedForInOrder)
 }
 
 // A save store edited by hand: a level beyond the game's levels and a negative balance. The game
-// starts, says what it corrected, plays the last level and pays from 0.
+// starts, says what it corrected, plays the last level, and the battle opens with the first price.
 TEST_F(SimCommand, OddStoredValuesAreCorrectedWithAWarning)
 {
     {
@@ -128,7 +128,7 @@ TEST_F(SimCommand, OddStoredValuesAreCorrectedWithAWarning)
     const auto lines = JsonLines(r.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0]["level"], 100);
-    EXPECT_EQ(lines[0]["money"], 0);
+    EXPECT_EQ(lines[0]["money"], 20);
 }
 
 TEST_F(SimCommand, SimWithoutADataFolderLeavesNoFolderBehind)

@@ -76,9 +76,10 @@ protected:
 TEST_F(BattleScenarioTest, APlayerWhoKeepsTappingClearsEveryWaveAndWins)
 {
     ASSERT_NE(money, nullptr);
-    const int startMoney = money->CurrentAmount();
     EXPECT_EQ(Counter(), "WAVE 1/3");
     game->StartGame();
+    // Counted from the start of play: play opens with the pad's first price in the wallet.
+    const int startMoney = money->CurrentAmount();
     EXPECT_EQ(WaveManager::Instance()->CurrentWaveIndex(), 1);
 
     int nextWaveTaps = 0;
