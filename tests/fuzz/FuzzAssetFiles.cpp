@@ -1,0 +1,74 @@
+// Any bytes as a scene file, a template file and a data-asset file, read from disk beside the game's
+// own assets (so the files they name are found), built, then freed.
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonSceneBuild.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <system_error>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The scratch folder holds a copy of the assets tree made of links to the real files, with real
+// folders where the fuzzed files go, so nothing is written into the source tree.
+const fs::path& AssetRoot()
+{
+    static const fs::path root = []
+    {
+        const fs::path source = KESTRUNE_ASSETS_DIR;
+        const fs::path mirror = Fuzz::ScratchFolder() / "assets";
+        std::error_code error;
+        fs::create_directories(mirror, error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(source, error))
+        {
+            const fs::path name = entry.path().filename();
+            if (name == "scenes" || name == "templates" || name == "data")
+            {
+                fs::create_directories(mirror / name, error);
+                for (const fs::directory_entry& inner : fs::directory_iterator(entry.path(), error))
+                    fs::create_symlink(inner.path(), mirror / name / inner.path().filename(), error);
+            }
+            else
+            {
+                fs::create_symlink(entry.path(), mirror / name, error);
+            }
+        }
+        return mirror;
+    }();
+    return root;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Fuzz::SilenceLog();
+    const fs::path& root = AssetRoot();
+    Fuzz::WriteFile(root / "scenes" / "Fuzzed.json", data, size);
+    Fuzz::WriteFile(root / "templates" / "Fuzzed.json", data, size);
+    Fuzz::WriteFile(root / "data" / "Fuzzed.json", data, size);
+
+    Engine::Runtime runtime;
+    Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
+    assets.SetRoot(root.string());
+    {
+        Engine::JsonSceneBuild build(assets, "Fuzzed", -1);
+        // A build advances every step; one that neither ends nor fails is a fault of its own.
+        int steps = 0;
+        while (!build.Failed() && build.Step() < 1.0f)
+            if (++steps > 100000) Fuzz::Fail("the scene build never ends");
+        std::unique_ptr<Engine::Scene> scene = build.Take();
+        if (build.Failed() == (scene != nullptr)) Fuzz::Fail("a build either fails or gives a scene");
+    }
+    Engine::Template loaded;
+    assets.LoadTemplate("templates/Fuzzed.json", loaded);
+    assets.LoadAsset("data/Fuzzed.json");
+    return 0;
+}
