@@ -1,5 +1,5 @@
 // Any bytes as a scene file, a template file and a data-asset file, read from disk beside the game's
-// own assets (so the files they name are found), built, then freed.
+// own assets and the engine's test fixtures (so the files they name are found), built, then freed.
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonSceneBuild.h"
@@ -17,30 +17,31 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// The scratch folder holds a copy of the assets tree made of links to the real files, with real
-// folders where the fuzzed files go, so nothing is written into the source tree.
+// Links every file below `source` into `target`, making real folders, so that two trees merge and
+// fuzzed files can be written beside the linked ones without touching the source tree.
+void LinkTree(const fs::path& source, const fs::path& target)
+{
+    std::error_code error;
+    fs::create_directories(target, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(source, error))
+    {
+        const fs::path to = target / entry.path().filename();
+        if (entry.is_directory(error))
+            LinkTree(entry.path(), to);
+        else if (!fs::exists(fs::symlink_status(to, error)))
+            fs::create_symlink(entry.path(), to, error);
+    }
+}
+
+// The game's assets merged with the engine's test fixtures (whose files name the test types linked
+// in here, with a field of every kind the loader decodes).
 const fs::path& AssetRoot()
 {
     static const fs::path root = []
     {
-        const fs::path source = KESTRUNE_ASSETS_DIR;
         const fs::path mirror = Fuzz::ScratchFolder() / "assets";
-        std::error_code error;
-        fs::create_directories(mirror, error);
-        for (const fs::directory_entry& entry : fs::directory_iterator(source, error))
-        {
-            const fs::path name = entry.path().filename();
-            if (name == "scenes" || name == "templates" || name == "data")
-            {
-                fs::create_directories(mirror / name, error);
-                for (const fs::directory_entry& inner : fs::directory_iterator(entry.path(), error))
-                    fs::create_symlink(inner.path(), mirror / name / inner.path().filename(), error);
-            }
-            else
-            {
-                fs::create_symlink(entry.path(), mirror / name, error);
-            }
-        }
+        LinkTree(KESTRUNE_ASSETS_DIR, mirror);
+        LinkTree(KESTRUNE_FIXTURE_ASSETS_DIR, mirror);
         return mirror;
     }();
     return root;

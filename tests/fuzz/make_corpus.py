@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Fills tests/fuzz/corpus/: the repo's own small data files and scenarios, plus a few small store
-files of each shape the stores meet (a fresh store, typed entries, odd entries, other schemas).
-Run it again after the assets change; the files it writes are committed."""
+"""Fills tests/fuzz/corpus/: the repo's own small data files (the game's assets and the loader's test
+fixtures, good and bad) and scenarios, plus a few small store files of each shape the stores meet
+(a fresh store, typed entries, odd entries, other schemas). Run it again after the assets change;
+the files it writes are committed."""
 
 import pathlib
 import shutil
@@ -62,7 +63,8 @@ def make_stores(target):
 
 def main():
     assets = ROOT / "assets"
-    copy_small(sorted(assets.rglob("*.json")), CORPUS / "fuzz_asset_files")
+    fixtures = ROOT / "tests" / "data" / "scenes"
+    copy_small(sorted(assets.rglob("*.json")) + sorted(fixtures.rglob("*.json")), CORPUS / "fuzz_asset_files")
     copy_small(sorted((ROOT / "tests" / "app" / "scenarios").glob("*.jsonl")), CORPUS / "fuzz_scenario")
     make_stores(CORPUS / "fuzz_stores")
 
