@@ -26,7 +26,7 @@ def float_bits(value):
     return struct.unpack("<I", struct.pack("<f", value))[0]
 
 
-def store(path, statements, version=1):
+def store(path, statements, version=1, wal=False):
     path.unlink(missing_ok=True)
     db = sqlite3.connect(path)
     db.execute("PRAGMA page_size = 512")
@@ -34,6 +34,9 @@ def store(path, statements, version=1):
     db.execute(f"PRAGMA user_version = {version}")
     db.commit()
     db.execute("VACUUM")
+    if wal:
+        # As the game leaves its files: the header marks write-ahead logging.
+        db.execute("PRAGMA journal_mode = WAL")
     db.close()
 
 
@@ -49,6 +52,7 @@ def make_stores(target):
         INSERT INTO entries VALUES ('SaveItemKeyFloatVolume', 'float', {float_bits(0.625)});
         INSERT INTO entries VALUES ('StarsLevel 1', 'int', -2147483648);
         INSERT INTO entries VALUES ('', 'int', 0);""")
+    store(target / "wal-mode.db", SCHEMA + "INSERT INTO entries VALUES ('CurrentLevelKey', 'int', 7);", wal=True)
     store(target / "odd-entries.db", SCHEMA + """
         INSERT INTO entries VALUES ('big', 'int', 9999999999);
         INSERT INTO entries VALUES ('odd', 'text', 1);
