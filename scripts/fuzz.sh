@@ -9,10 +9,15 @@ seconds="${1:-60}"
 
 scripts/setup.sh fuzz
 
-# The stores sync every commit: on a memory file system a run makes many more executions.
+# The targets' scratch files, removed at the end (a stopped fuzzer leaves its own behind). The stores
+# sync every commit: on a memory file system a run makes many more executions.
+scratch_base="${TMPDIR:-/tmp}"
 if [[ -d /dev/shm && -w /dev/shm ]]; then
-  export TMPDIR=/dev/shm
+  scratch_base=/dev/shm
 fi
+scratch=$(mktemp -d "$scratch_base/kestrune-fuzz-run-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 
 build=build/fuzz
 mkdir -p "$build/artifacts"
