@@ -12,7 +12,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace Fuzz
 {
@@ -23,19 +22,14 @@ inline void SilenceLog()
     (void)sink;
 }
 
-// A folder made once per process under the system temp folder; its contents go at exit.
+// A folder made once per process under the system temp folder ($TMPDIR). The fuzzer ends without
+// running exit handlers, so scripts/fuzz.sh points $TMPDIR at a folder it removes afterwards.
 inline const std::filesystem::path& ScratchFolder()
 {
     static const std::filesystem::path folder = []
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit(
-            []
-            {
-                std::error_code error;
-                std::filesystem::remove_all(ScratchFolder(), error);
-            });
         return std::filesystem::path(pattern);
     }();
     return folder;
