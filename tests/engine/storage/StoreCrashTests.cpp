@@ -17,72 +17,10 @@
 using Engine::LogCapture;
 using Engine::PreferenceStore;
 using Engine::SaveStore;
+using StoreTest::Child;
 
 namespace
 {
-// A forked child that runs `body` and reports integers to the parent through a pipe.
-class Child
-{
-public:
-    using Report = std::function<void(int)>;
-
-    explicit Child(const std::function<void(const Report&)>& body)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        _pid = fork();
-        if (_pid == 0)
-        {
-            close(fds[0]);
-            const int out = fds[1];
-            body(
-                [out](int value)
-                {
-                    if (write(out, &value, sizeof value) != sizeof value) _exit(4);
-                });
-            _exit(0);
-        }
-        close(fds[1]);
-        _reports = fds[0];
-    }
-    ~Child()
-    {
-        if (_pid > 0 && !_reaped) Kill();
-        if (_reports >= 0) close(_reports);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool Started() const { return _pid > 0 && _reports >= 0; }
-
-    // Waits for the next report; false at the end of the pipe or after 20 s without one.
-    bool NextReport(int& value)
-    {
-        pollfd p{_reports, POLLIN, 0};
-        if (poll(&p, 1, 20000) <= 0) return false;
-        return read(_reports, &value, sizeof value) == sizeof value;
-    }
-
-    // SIGKILL, then every report that was already written. Returns the wait status.
-    int Kill()
-    {
-        kill(_pid, SIGKILL);
-        return Wait();
-    }
-    int Wait()
-    {
-        int status = 0;
-        waitpid(_pid, &status, 0);
-        _reaped = true;
-        return status;
-    }
-
-private:
-    pid_t _pid = -1;
-    int _reports = -1;
-    bool _reaped = false;
-};
-
 class StoreCrashTest : public testing::Test
 {
 protected:

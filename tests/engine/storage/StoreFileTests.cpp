@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 using Engine::LogCapture;
 using Engine::LogLevel;
@@ -268,7 +267,6 @@ TEST_F(StoreFileTest, WriteFailureMidRunKeepsEveryValueInMemory)
 
 TEST_F(StoreFileTest, ReadOnlyFileStillGivesItsValues)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
     namespace fs = std::filesystem;
     {
         SaveStore store(_folder.Path());
@@ -277,6 +275,7 @@ TEST_F(StoreFileTest, ReadOnlyFileStillGivesItsValues)
     fs::permissions(File(), fs::perms::owner_read);
     fs::permissions(_folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     {
+        const StoreTest::FileModesBind modesBind;
         LogCapture log;
         SaveStore store(_folder.Path());
         EXPECT_FALSE(store.IsPersistent());

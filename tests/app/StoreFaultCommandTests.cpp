@@ -1,0 +1,147 @@
+// The `kestrune` command over damaged or unwritable data folders: it warns, plays its scenario to
+// the end, and the next run finds what earlier runs committed. The gameplay-kit scenario levels an
+// object up twice per run (1 to 3 on a fresh folder) and the level is kept in the preference store.
+
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Testing::CommandResult;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a shell line that ends in the command (KESTRUNE_EXECUTABLE) with `args`, so the line can set
+// the process limits first.
+CommandResult RunWithShell(const std::string& before, const std::string& args)
+{
+    CommandResult r;
+    const std::string line = before + " " + std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        r.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool Has(const CommandResult& r, const std::string& text)
+{
+    return r.out.find(text) != std::string::npos;
+}
+
+// The object level a run started from (its first "Object level N" line); 0 when none was printed.
+int StartLevel(const CommandResult& r)
+{
+    const std::string mark = "[I] Object level ";
+    const std::size_t at = r.out.find(mark);
+    return at == std::string::npos ? 0 : std::atoi(r.out.c_str() + at + mark.size());
+}
+
+class StoreFaultCommand : public testing::Test
+{
+protected:
+    CommandResult Play(const std::string& before = "") const
+    {
+        const std::string script =
+            std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/gameplay-kit.jsonl";
+        return RunWithShell(before, "run --scene GameplayKitDebug --data-dir " + data.string() +
+                                        " --script " + script);
+    }
+
+    Testing::TempFolder folder{"kestrune-store-fault"};
+    const fs::path data = folder.Path() / "data";
+};
+} // namespace
+
+TEST_F(StoreFaultCommand, GarbageStoresAreMovedAsideAndTheGameStartsFromDefaults)
+{
+    fs::create_directories(data);
+    std::string garbage = "\x7f\x01garbage that is no store\n";
+    garbage += '\0';
+    garbage += '\xff';
+    for (const char* name : {"save.db", "prefs.db"})
+        std::ofstream(data / name, std::ios::binary) << garbage;
+
+    const CommandResult first = Play();
+    ASSERT_EQ(first.code, 0) << first.out;
+    for (const char* name : {"save.db", "prefs.db"})
+    {
+        const fs::path aside = data / (std::string(name) + ".corrupt-1");
+        EXPECT_TRUE(Has(first, (data / name).string() + " is not a database; moved aside to " +
+                                   aside.string() + "; starting from defaults"))
+            << first.out;
+        EXPECT_EQ(ReadFile(aside), garbage);
+    }
+    EXPECT_EQ(StartLevel(first), 1) << "the level starts from its default:\n" << first.out;
+
+    const CommandResult second = Play();
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_FALSE(Has(second, "[W]")) << second.out;
+    EXPECT_EQ(StartLevel(second), 3) << "the fresh store keeps the level:\n" << second.out;
+}
+
+TEST_F(StoreFaultCommand, FullDiskRunWarnsPlaysOnAndLosesNothingCommittedBefore)
+{
+    const CommandResult first = Play();
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_EQ(StartLevel(first), 1) << first.out;
+
+    // No file may grow (writes fail with EFBIG, as on a full disk); the signal that would stop the
+    // process is ignored, as the command runs on.
+    const CommandResult full = Play("trap '' XFSZ; ulimit -f 0;");
+    ASSERT_EQ(full.code, 0) << full.out;
+    EXPECT_TRUE(Has(full, "[W] Preference store " + (data / "prefs.db").string())) << full.out;
+    EXPECT_TRUE(Has(full, "kept in memory")) << full.out;
+    EXPECT_EQ(StartLevel(full), 3) << "the level committed before is read:\n" << full.out;
+
+    const CommandResult after = Play();
+    ASSERT_EQ(after.code, 0) << after.out;
+    EXPECT_FALSE(Has(after, "[W]")) << "no store was damaged:\n" << after.out;
+    EXPECT_EQ(StartLevel(after), 3) << "the full run's level-ups were not kept:\n" << after.out;
+}
+
+TEST_F(StoreFaultCommand, ReadOnlyDataFolderWarnsPlaysOnAndKeepsItsValues)
+{
+    const CommandResult first = Play();
+    ASSERT_EQ(first.code, 0) << first.out;
+
+    // As root, file modes bind only without the capabilities that override them.
+    const std::string bind =
+        geteuid() == 0 ? "exec setpriv --bounding-set=-dac_override,-dac_read_search,-fowner" : "exec";
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    for (const char* name : {"save.db", "prefs.db"})
+        fs::permissions(data / name, fs::perms::owner_read);
+    const CommandResult locked = Play(bind);
+    fs::permissions(data, fs::perms::owner_all);
+    for (const char* name : {"save.db", "prefs.db"})
+        fs::permissions(data / name, fs::perms::owner_read | fs::perms::owner_write);
+    if (Has(locked, "setpriv:")) GTEST_SKIP() << "capabilities cannot be dropped here: " << locked.out;
+
+    ASSERT_EQ(locked.code, 0) << locked.out;
+    EXPECT_TRUE(Has(locked, "its values are read, but saves are kept in memory for this run")) << locked.out;
+    EXPECT_EQ(StartLevel(locked), 3) << locked.out;
+
+    const CommandResult after = Play();
+    ASSERT_EQ(after.code, 0) << after.out;
+    EXPECT_FALSE(Has(after, "[W]")) << after.out;
+    EXPECT_EQ(StartLevel(after), 3) << "the locked run's level-ups were not kept:\n" << after.out;
+}
