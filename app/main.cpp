@@ -73,6 +73,9 @@ int main(int argc, char** argv)
 
     Kestrune::App::SimCommandOptions sim;
     sim.host.assetsDir = KESTRUNE_ASSETS_DIR;
+    // Thirty frames a game second: the game plays the same (physics keeps its own 0.02 s steps) at
+    // twice the speed of sixty.
+    sim.host.frameSeconds = 1.0f / 30.0f;
     CLI::App* simCommand = app.add_subcommand(
         "sim", "Play levels headless and print one JSON line per level, then a summary line");
     AddHostOptions(*simCommand, sim.host);
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
 
     Kestrune::App::SimCommandOptions headless;
     headless.host.assetsDir = KESTRUNE_ASSETS_DIR;
+    headless.host.frameSeconds = 1.0f / 30.0f;
     CLI::App* play = app.add_subcommand("play", "Start the game");
     AddHostOptions(*play, headless.host);
     play->add_option("--speed", headless.speed,

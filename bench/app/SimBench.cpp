@@ -19,8 +19,9 @@ using Kestrune::App::HostOptions;
 using Kestrune::App::LevelRecord;
 using Kestrune::App::Simulation;
 
-// One whole level from the splash to its end, the greedy bot playing, as `kestrune sim` plays it. The
-// rate counter is simulated game seconds per wall second.
+// One whole level from the splash to its end, the greedy bot playing, as `kestrune sim` plays it (30
+// frames a game second). The rate counter is game seconds per second of the benchmark's clock (real
+// time: the benchmark is measured on real time).
 void BM_SimLevel(benchmark::State& state)
 {
     const int level = static_cast<int>(state.range(0));
@@ -35,6 +36,7 @@ void BM_SimLevel(benchmark::State& state)
         options.dataDir = data.Path().string();
         options.seed = seed++;
         options.echo = Kestrune::App::LogEcho::Errors;
+        options.frameSeconds = 1.0f / 30.0f; // as the sim command steps
         GameHost host(options);
         Simulation::Settings settings;
         settings.firstLevel = level;
@@ -54,7 +56,7 @@ void BM_SimLevel(benchmark::State& state)
     state.counters["sim_seconds_per_second"] = benchmark::Counter(simSeconds, benchmark::Counter::kIsRate);
     state.counters["wins"] = wins;
 }
-BENCHMARK(BM_SimLevel)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SimLevel)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Peak resident memory of the real command playing ten levels with the greedy bot.
 void BM_SimTenLevelsPeakMemory(benchmark::State& state)
