@@ -2,6 +2,7 @@
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,5 +142,27 @@ TEST_F(SimCommand, SimWithoutADataFolderLeavesNoFolderBehind)
     ::unsetenv("TMPDIR");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(std::filesystem::is_empty(scratch));
+}
+} // namespace
+
+namespace
+{
+// Thirty levels in one process: every level's scene is loaded afresh, so neither the live scene objects
+// nor the memory grow from level to level. Levels past the tenth repeat the last five authored ones,
+// so levels 16-20 and 26-30 play the same content.
+TEST_F(SimCommand, ThirtyLevelsInOneRunKeepObjectsAndMemoryFlat)
+{
+    const auto r = RunCommand("sim --levels 30 --stats --quiet");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 31u) << r.out;
+    long long early = 0, late = 0;
+    for (int level = 16; level <= 20; ++level)
+        early = std::max(early, lines[static_cast<std::size_t>(level - 1)]["objects"].get<long long>());
+    for (int level = 26; level <= 30; ++level)
+        late = std::max(late, lines[static_cast<std::size_t>(level - 1)]["objects"].get<long long>());
+    EXPECT_GT(early, 0);
+    EXPECT_LE(late, early + early / 10) << r.out;
+    EXPECT_LT(lines[29]["peak_mb"].get<double>(), lines[0]["peak_mb"].get<double>() + 10.0) << r.out;
 }
 } // namespace
