@@ -55,6 +55,7 @@ struct Battle
     int buttonsOnBoard = 0;       // distinct buttons the tiles hold at the end
     int fingerDownsOutOfPlay = 0; // finger-downs applied in a frame that began outside InGame
     int fingerDowns = 0;
+    int offScreenEvents = 0;  // pointer events applied at points off the screen
     double gameSeconds = 0.0; // from the press of Play to the end
     double wallSeconds = 0.0;
     std::vector<int> endOfBoard; // the values of the board's buttons at the end, tile by tile
@@ -141,8 +142,11 @@ protected:
             if (bot) bot->BeforeFrame(host);
             host.StepFrame();
             battle.gameSeconds += host.Options().frameSeconds;
+            const Engine::Vector2 screen = input.ScreenSize();
             for (const Engine::InputEvent& e : input.FrameEvents())
             {
+                const Engine::Vector2 p = e.position;
+                if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) ++battle.offScreenEvents;
                 if (e.type != Engine::InputEvent::Type::PointerDown) continue;
                 ++battle.fingerDowns;
                 if (before != GameState::InGame) ++battle.fingerDownsOutOfPlay;
@@ -197,7 +201,8 @@ protected:
 } // namespace
 
 // A fresh data folder holds 20 money: one purchase at the start. The bot buys it, places it, moves it
-// from lane to lane as the enemies come, calls every wave and wins; it never presses outside play.
+// from lane to lane as the enemies come, calls every wave and wins; it never presses outside play, nor
+// anywhere off the screen.
 TEST_F(BotBattles, WinsTheFirstBattleOnTheStartMoney)
 {
     for (const std::uint64_t seed : {1u, 2u, 3u})
@@ -210,6 +215,7 @@ TEST_F(BotBattles, WinsTheFirstBattleOnTheStartMoney)
         EXPECT_GE(b.purchases, 1);
         EXPECT_GE(b.buttonsOnBoard, 1) << "the bought button ends on the board";
         EXPECT_EQ(b.fingerDownsOutOfPlay, 0);
+        EXPECT_EQ(b.offScreenEvents, 0) << "every touch is on the screen";
         std::printf("[ bot    ] seed %llu: %.1f s of play in %.3f s of wall time, %d finger-downs\n",
                     static_cast<unsigned long long>(seed), b.gameSeconds, b.wallSeconds, b.fingerDowns);
     }
