@@ -64,6 +64,7 @@ void GreedyBot::BeforeFrame(GameHost& host)
     const bool playing =
         game && game->CurrentState() == Loomwork::Core::GameState::InGame && !game->IsPaused();
     const bool cameraStill = TrackCamera();
+    _longFrames = runtime.Clock().UnscaledDeltaTime() > LongFrameSeconds;
     if (!playing)
     {
         // Out of play the finger leaves the screen and nothing new starts.
@@ -122,21 +123,21 @@ void GreedyBot::Decide(Engine::Input& input, double now)
 {
     _view.Snapshot(_model);
     std::erase_if(_attempts, [now](const Attempt& a) { return a.until <= now || !a.button; });
-    if (TryBuy(input) || TryMerge(input, now) || TryPlace(input, now) || TryNextWave(input, now) ||
+    if (TryBuy(input, now) || TryMerge(input, now) || TryPlace(input, now) || TryNextWave(input, now) ||
         TryRelocate(input, now))
         return;
     TryTap(input, now);
 }
 
-bool GreedyBot::TryBuy(Engine::Input& input)
+bool GreedyBot::TryBuy(Engine::Input& input, double now)
 {
     World::StaticGameButton* pad = _view.Pad();
     const Player::PlayerController* player = _view.Player();
     if (!pad || !player || !_view.CanBuy()) return false;
     Engine::Vector2 point;
     if (!TryAim(*pad, player->clickableLayer, point)) return LeaveTopView(input);
-    _hand.Tap(input, point);
     _restAfterGesture = true;
+    TapWorld(input, now, point);
     return true;
 }
 
@@ -337,14 +338,29 @@ bool GreedyBot::TryTap(Engine::Input& input, double now)
         Engine::Vector2 point;
         if (b && TryAim(*b, player->clickableLayer, point))
         {
-            _hand.Tap(input, point);
             _restAfterGesture = false;
-            _nextDecision = now + Draw(TapGapMin, TapGapMax);
+            TapWorld(input, now, point);
+            // Taps in a row keep their own pace, whatever the frame length: the next is due a gap after
+            // this one was due, not after the frame that made it.
+            const double due = _nextDecision > now - TapGapMax ? _nextDecision : now;
+            _nextDecision = due + Draw(TapGapMin, TapGapMax);
             return true;
         }
         skipped |= std::uint64_t{1} << pick;
     }
     return false;
+}
+
+void GreedyBot::TapWorld(Engine::Input& input, double now, Engine::Vector2 point)
+{
+    if (!_longFrames)
+    {
+        _hand.Tap(input, point);
+        return;
+    }
+    // The player input finds what is under the finger at its release, in the same frame.
+    _hand.QuickTap(input, point);
+    if (_restAfterGesture) _nextDecision = std::max(_nextDecision, now + Draw(RestMin, RestMax));
 }
 
 bool GreedyBot::Beats(float value, float best, int& ties)

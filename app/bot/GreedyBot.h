@@ -62,6 +62,9 @@ public:
     static constexpr float RelocateCheckSeconds = 0.25f;
     // Seconds a drag of a button to a given target is not tried again.
     static constexpr float AttemptMemorySeconds = 4.0f;
+    // Frames longer than this (unscaled seconds) get taps on the board that go down and up within the
+    // frame, so a coarse frame rate does not halve the tapping pace.
+    static constexpr float LongFrameSeconds = 1.0f / 30.0f + 1e-4f;
     // Pixels a touched point keeps from the screen's edges.
     static constexpr float ScreenMargin = 8.0f;
     // Pixels up the screen of the flick that leaves the overhead view.
@@ -100,7 +103,8 @@ private:
 
     bool TrackCamera();
     void Decide(Engine::Input& input, double now);
-    bool TryBuy(Engine::Input& input);
+    bool TryBuy(Engine::Input& input, double now);
+    void TapWorld(Engine::Input& input, double now, Engine::Vector2 point);
     bool TryMerge(Engine::Input& input, double now);
     bool TryPlace(Engine::Input& input, double now);
     bool TryNextWave(Engine::Input& input, double now);
@@ -135,6 +139,7 @@ private:
     double _nextWaveAt = -1.0;
     bool _restAfterGesture = false;
     bool _wasPlaying = false;
+    bool _longFrames = false;
     bool _hasCameraPose = false;
     Engine::Vector3 _cameraPosition;
     Engine::Quaternion _cameraRotation;

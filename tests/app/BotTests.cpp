@@ -113,8 +113,9 @@ protected:
         Engine::Input& input;
         Battle battle;
 
-        Session(const std::string& assets, const std::string& data, std::uint64_t seed)
-            : host({assets, data, seed}), input(host.Runtime().Service<Engine::Input>())
+        Session(const std::string& assets, const std::string& data, std::uint64_t seed,
+                float frameSeconds = 1.0f / 60.0f)
+            : host({assets, data, seed, frameSeconds}), input(host.Runtime().Service<Engine::Input>())
         {
             EXPECT_TRUE(host.LoadFirstScene(""));
             for (int i = 0; i < 600 && StateOf() != GameState::PreGame; ++i)
@@ -191,10 +192,11 @@ protected:
         }
     };
 
-    // Plays one whole battle with `bot` (none: nobody plays).
-    Battle Play(Bot* bot, std::uint64_t seed = 1, double maxGameSeconds = 240.0)
+    // Plays one whole battle with `bot` (none: nobody plays) in frames of `frameSeconds`.
+    Battle Play(Bot* bot, std::uint64_t seed = 1, float frameSeconds = 1.0f / 60.0f,
+                double maxGameSeconds = 240.0)
     {
-        Session session(s_assets->Dir(), DataDir(), seed);
+        Session session(s_assets->Dir(), DataDir(), seed, frameSeconds);
         return session.Finish(bot, maxGameSeconds);
     }
 };
@@ -202,22 +204,28 @@ protected:
 
 // A fresh data folder holds 20 money: one purchase at the start. The bot buys it, places it, moves it
 // from lane to lane as the enemies come, calls every wave and wins; it never presses outside play, nor
-// anywhere off the screen.
+// anywhere off the screen. Its pace does not depend on the frame rate (the sim may run coarse frames).
 TEST_F(BotBattles, WinsTheFirstBattleOnTheStartMoney)
 {
-    for (const std::uint64_t seed : {1u, 2u, 3u})
+    const struct
     {
-        SCOPED_TRACE(seed);
+        std::uint64_t seed;
+        float frameSeconds;
+    } cases[] = {{1, 1.0f / 60}, {2, 1.0f / 60}, {3, 1.0f / 60}, {4, 1.0f / 20}, {5, 1.0f / 10}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", frames of " << c.frameSeconds << " s");
         std::filesystem::remove_all(DataDir());
-        const auto bot = Kestrune::App::MakeGreedyBot(seed);
-        const Battle b = Play(bot.get(), seed);
+        const auto bot = Kestrune::App::MakeGreedyBot(c.seed);
+        const Battle b = Play(bot.get(), c.seed, c.frameSeconds);
         EXPECT_EQ(b.end, GameState::Win);
         EXPECT_GE(b.purchases, 1);
         EXPECT_GE(b.buttonsOnBoard, 1) << "the bought button ends on the board";
         EXPECT_EQ(b.fingerDownsOutOfPlay, 0);
         EXPECT_EQ(b.offScreenEvents, 0) << "every touch is on the screen";
-        std::printf("[ bot    ] seed %llu: %.1f s of play in %.3f s of wall time, %d finger-downs\n",
-                    static_cast<unsigned long long>(seed), b.gameSeconds, b.wallSeconds, b.fingerDowns);
+        std::printf("[ bot    ] seed %llu, frames of %.3f s: %.1f s of play in %.3f s of wall time\n",
+                    static_cast<unsigned long long>(c.seed), static_cast<double>(c.frameSeconds),
+                    b.gameSeconds, b.wallSeconds);
     }
 }
 
