@@ -37,12 +37,6 @@ bool Near(float a, float b)
 {
     return std::fabs(a - b) <= StillTolerance;
 }
-
-bool IsLifted(const Core::GameButton& button)
-{
-    const Engine::BoxCollider* collider = button.boxCollider.Get();
-    return collider && !collider->Enabled();
-}
 } // namespace
 
 std::unique_ptr<Bot> MakeGreedyBot(std::uint64_t seed)
@@ -490,7 +484,7 @@ void GreedyBot::StepDrag(Engine::Input& input, double now)
     {
     case Drag::Phase::Hold:
         // The finger rests until the player input lifts this very button.
-        if (player->IsDragging() && IsLifted(*button))
+        if (player->IsDragging() && BattleView::IsLifted(*button))
         {
             _drag.phase = Drag::Phase::Travel;
             _drag.since = now;

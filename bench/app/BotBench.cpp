@@ -70,11 +70,13 @@ GameState StateOf()
     return game ? game->CurrentState() : GameState::None;
 }
 
-// A run from the splash to a started battle (fresh progress each time: one purchase on the start money).
+// A run from the splash to a started battle (fresh progress each time: one purchase on the start money),
+// in frames of 1 / `framesPerSecond` seconds.
 struct Run
 {
     Kestrune::App::GameHost host;
-    explicit Run(const PlayableCopy& copy) : host({copy.Assets(), copy.Data(), 1})
+    explicit Run(const PlayableCopy& copy, int framesPerSecond = 60)
+        : host({copy.Assets(), copy.Data(), 1, 1.0f / static_cast<float>(framesPerSecond)})
     {
         std::error_code error;
         fs::remove_all(copy.Data(), error);
@@ -121,7 +123,7 @@ void BM_BotBeforeFrame(benchmark::State& state)
 BENCHMARK(BM_BotBeforeFrame)->UseManualTime();
 
 // A whole first battle with the bot, engine included: every frame from the press of Play to the win
-// (three waves); the start-up from the splash is not timed.
+// (three waves) at `range(0)` frames a second; the start-up from the splash is not timed.
 void BM_BotWholeBattle(benchmark::State& state)
 {
     const PlayableCopy copy;
@@ -130,11 +132,11 @@ void BM_BotWholeBattle(benchmark::State& state)
     double won = 0.0;
     for (auto _ : state)
     {
-        Run run(copy);
+        Run run(copy, static_cast<int>(state.range(0)));
         auto bot = Kestrune::App::MakeGreedyBot(1);
         const float frame = run.host.Options().frameSeconds;
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 240 * 60 && run.Playing(); ++i)
+        for (double t = 0.0; t < 240.0 && run.Playing(); t += frame)
         {
             bot->BeforeFrame(run.host);
             run.host.StepFrame();
@@ -152,7 +154,7 @@ void BM_BotWholeBattle(benchmark::State& state)
     state.counters["game_s_per_wall_s"] = played / wall;
     state.counters["won"] = won / n;
 }
-BENCHMARK(BM_BotWholeBattle)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotWholeBattle)->Arg(60)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The largest decision the bot makes: every board button tried on every free cell of a 3 x 4 board
 // holding `range(0)` one-cell buttons wired forward, each try a whole board worth.
