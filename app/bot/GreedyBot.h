@@ -3,13 +3,13 @@
 #include "app/bot/BattleView.h"
 #include "app/bot/BoardModel.h"
 #include "app/bot/Bot.h"
+#include "app/bot/BotDrag.h"
 #include "app/bot/BotHand.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/LayerMask.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,12 +50,6 @@ public:
     // Seconds a finger travels from where a drag was lifted to where it drops.
     static constexpr float TravelMin = 0.12f;
     static constexpr float TravelMax = 0.25f;
-    // Seconds a finger rests on a button for its drag to start, and at the drop point for the button to
-    // catch up, before the bot gives the gesture up.
-    static constexpr float HoldTimeout = 0.8f;
-    static constexpr float SettleTimeout = 2.0f;
-    // How close, world units on the board plane, a dragged button must come to its cell before the drop.
-    static constexpr float SettleDistance = 0.2f;
     // A board button moves only when that makes the board worth this many times more.
     static constexpr float RelocateGain = 1.3f;
     // Seconds between two looks for a better cell for a board button.
@@ -74,25 +68,6 @@ public:
     void BeforeFrame(GameHost& host) override;
 
 private:
-    struct Drag
-    {
-        enum class Phase
-        {
-            Hold,
-            Travel,
-            Settle
-        };
-        bool active = false;
-        bool toArea = false; // the drop goes on `area`, otherwise on the board at `cell`
-        Phase phase = Phase::Hold;
-        Engine::Ref<Core::GameButton> button;
-        Engine::Ref<Core::SafeArea> area;
-        BoardCell cell;
-        Engine::Vector3 grip; // board-plane offset from the button's pivot to the finger
-        Engine::Vector2 from; // where the finger went down, pixels
-        double since = 0.0;   // unscaled seconds the phase began
-        float travelSeconds = 0.0f;
-    };
     struct Attempt
     {
         Engine::Ref<Core::GameButton> button;
@@ -114,12 +89,8 @@ private:
     bool LeaveTopView(Engine::Input& input);
     bool StartDrag(Engine::Input& input, double now, Core::GameButton& button, Core::SafeArea* area,
                    BoardCell cell);
-    void StepDrag(Engine::Input& input, double now);
-    bool TryGetDropPoint(Engine::Vector2& point) const;
     void EndGesture(double now);
 
-    bool TryAim(const Core::GameButton& button, Engine::LayerMask mask, Engine::Vector2& point) const;
-    bool HitsButton(Engine::Vector2 point, const Core::GameButton& button, Engine::LayerMask mask) const;
     bool IsUseful(int modelButton) const;
     bool Attempted(const Core::GameButton& button, const Core::SafeArea* area, BoardCell cell,
                    double now) const;
@@ -132,7 +103,7 @@ private:
     BattleView _view;
     BoardModel _model;
     BotHand _hand;
-    Drag _drag;
+    BotDrag _drag;
     std::vector<Attempt> _attempts;
     double _nextDecision = 0.0;
     double _nextRelocate = 0.0;
