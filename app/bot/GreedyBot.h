@@ -47,7 +47,7 @@ public:
     // Seconds between the next-wave button showing and its click.
     static constexpr float NextWaveDelayMin = 0.30f;
     static constexpr float NextWaveDelayMax = 0.90f;
-    // Seconds a finger travels from where a drag was lifted to where it drops.
+    // Seconds a dragging finger takes from the lifted button to the drop point.
     static constexpr float TravelMin = 0.12f;
     static constexpr float TravelMax = 0.25f;
     // A board button moves only when that makes the board worth this many times more.
