@@ -47,12 +47,6 @@ BoardCell CellOf(const Engine::Vector3& p)
     return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z))};
 }
 
-bool IsLifted(const Core::GameButton& button)
-{
-    const Engine::BoxCollider* collider = button.boxCollider.Get();
-    return collider && !collider->Enabled();
-}
-
 template <class T> void Gather(std::vector<Engine::Ref<T>>& out)
 {
     std::vector<T*> found;
@@ -73,6 +67,12 @@ BattleView::BattleView()
     _foes.reserve(256);
     _kinds.resize(MaxKinds);
     _kindShape.assign(MaxKinds, -1);
+}
+
+bool BattleView::IsLifted(const Core::GameButton& button)
+{
+    const Engine::BoxCollider* collider = button.boxCollider.Get();
+    return collider && !collider->Enabled();
 }
 
 bool BattleView::Refresh()

@@ -56,6 +56,9 @@ public:
 
     BattleView();
 
+    // Whether the player input holds the button up (a lifted button's collider is off).
+    static bool IsLifted(const Core::GameButton& button);
+
     // Finds the pieces of the current battle scene when it changed. False when there is no board.
     bool Refresh();
     // Reads the board, the waiting buttons and the lanes into `model` (cleared first).

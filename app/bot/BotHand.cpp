@@ -10,6 +10,12 @@ void BotHand::Tap(Engine::Input& input, Engine::Vector2 at)
     _gesture = Gesture::Tap;
 }
 
+void BotHand::QuickTap(Engine::Input& input, Engine::Vector2 at)
+{
+    Press(input, at);
+    Lift(input);
+}
+
 void BotHand::Flick(Engine::Input& input, Engine::Vector2 from, Engine::Vector2 delta)
 {
     Press(input, from);

@@ -27,6 +27,8 @@ public:
 
     // Puts the finger down at `at` this frame; it is lifted on the next Step.
     void Tap(Engine::Input& input, Engine::Vector2 at);
+    // Puts the finger down at `at` and lifts it again within this frame (a tap of age 0).
+    void QuickTap(Engine::Input& input, Engine::Vector2 at);
     // Puts the finger down at `from`; the next Steps slide it by `delta` pixels and lift it.
     void Flick(Engine::Input& input, Engine::Vector2 from, Engine::Vector2 delta);
     // Advances a tap or a flick by one frame. True when it has just ended (the finger is up).

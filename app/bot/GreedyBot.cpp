@@ -1,6 +1,7 @@
 #include "app/bot/GreedyBot.h"
 
 #include "app/GameHost.h"
+#include "app/bot/BotAim.h"
 #include "app/input/ScreenTargets.h"
 #include "board/ButtonsManager.h"
 #include "board/GameButton.h"
@@ -12,8 +13,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -37,12 +36,6 @@ bool Near(float a, float b)
 {
     return std::fabs(a - b) <= StillTolerance;
 }
-
-bool IsLifted(const Core::GameButton& button)
-{
-    const Engine::BoxCollider* collider = button.boxCollider.Get();
-    return collider && !collider->Enabled();
-}
 } // namespace
 
 std::unique_ptr<Bot> MakeGreedyBot(std::uint64_t seed)
@@ -64,11 +57,12 @@ void GreedyBot::BeforeFrame(GameHost& host)
     const bool playing =
         game && game->CurrentState() == Loomwork::Core::GameState::InGame && !game->IsPaused();
     const bool cameraStill = TrackCamera();
+    _longFrames = runtime.Clock().UnscaledDeltaTime() > LongFrameSeconds;
     if (!playing)
     {
         // Out of play the finger leaves the screen and nothing new starts.
         _hand.Lift(input);
-        _drag = {};
+        _drag.Cancel();
         _wasPlaying = false;
         return;
     }
@@ -82,9 +76,9 @@ void GreedyBot::BeforeFrame(GameHost& host)
         _attempts.clear();
     }
     if (!_view.Refresh()) return;
-    if (_drag.active)
+    if (_drag.IsActive())
     {
-        StepDrag(input, now);
+        if (_drag.Step(_hand, input, _view.Player(), now)) EndGesture(now);
         return;
     }
     if (_hand.IsBusy())
@@ -122,21 +116,22 @@ void GreedyBot::Decide(Engine::Input& input, double now)
 {
     _view.Snapshot(_model);
     std::erase_if(_attempts, [now](const Attempt& a) { return a.until <= now || !a.button; });
-    if (TryBuy(input) || TryMerge(input, now) || TryPlace(input, now) || TryNextWave(input, now) ||
+    if (TryBuy(input, now) || TryMerge(input, now) || TryPlace(input, now) || TryNextWave(input, now) ||
         TryRelocate(input, now))
         return;
     TryTap(input, now);
 }
 
-bool GreedyBot::TryBuy(Engine::Input& input)
+bool GreedyBot::TryBuy(Engine::Input& input, double now)
 {
     World::StaticGameButton* pad = _view.Pad();
     const Player::PlayerController* player = _view.Player();
     if (!pad || !player || !_view.CanBuy()) return false;
     Engine::Vector2 point;
-    if (!TryAim(*pad, player->clickableLayer, point)) return LeaveTopView(input);
-    _hand.Tap(input, point);
+    if (!BotAim::TryAim(*player, *pad, player->clickableLayer, ScreenMargin, point))
+        return LeaveTopView(input);
     _restAfterGesture = true;
+    TapWorld(input, now, point);
     return true;
 }
 
@@ -335,16 +330,31 @@ bool GreedyBot::TryTap(Engine::Input& input, double now)
         if (pick < 0 || !IsUseful(pick)) return false;
         const Core::GameButton* b = _view.BoardButton(pick);
         Engine::Vector2 point;
-        if (b && TryAim(*b, player->clickableLayer, point))
+        if (b && BotAim::TryAim(*player, *b, player->clickableLayer, ScreenMargin, point))
         {
-            _hand.Tap(input, point);
             _restAfterGesture = false;
-            _nextDecision = now + Draw(TapGapMin, TapGapMax);
+            TapWorld(input, now, point);
+            // Taps in a row keep their own pace, whatever the frame length: the next is due a gap after
+            // this one was due, not after the frame that made it.
+            const double due = _nextDecision > now - TapGapMax ? _nextDecision : now;
+            _nextDecision = due + Draw(TapGapMin, TapGapMax);
             return true;
         }
         skipped |= std::uint64_t{1} << pick;
     }
     return false;
+}
+
+void GreedyBot::TapWorld(Engine::Input& input, double now, Engine::Vector2 point)
+{
+    if (!_longFrames)
+    {
+        _hand.Tap(input, point);
+        return;
+    }
+    // The player input finds what is under the finger at its release, in the same frame.
+    _hand.QuickTap(input, point);
+    if (_restAfterGesture) _nextDecision = std::max(_nextDecision, now + Draw(RestMin, RestMax));
 }
 
 bool GreedyBot::Beats(float value, float best, int& ties)
@@ -370,157 +380,23 @@ bool GreedyBot::LeaveTopView(Engine::Input& input)
     return true;
 }
 
-bool GreedyBot::TryAim(const Core::GameButton& button, Engine::LayerMask mask, Engine::Vector2& point) const
-{
-    // Candidates: the top of the visual's centre, of the collider, of each footprint cell.
-    const Engine::Vector3 pivot = button.GetTransform().Position();
-    const Engine::BoxCollider* collider = button.boxCollider.Get();
-    const float top = collider ? collider->center.y + collider->size.y * 0.5f : 0.0f;
-    Engine::Vector3 candidates[8];
-    std::size_t count = 0;
-    candidates[count++] = pivot + button.MiddlePoint() + Engine::Vector3{0.0f, top, 0.0f};
-    if (collider)
-        candidates[count++] = pivot + collider->center + Engine::Vector3{0.0f, collider->size.y * 0.5f, 0.0f};
-    for (const Engine::Ref<Engine::Transform>& cell : button.checkPoints)
-        if (cell && count < std::size(candidates))
-            candidates[count++] = pivot + cell->LocalPosition() + Engine::Vector3{0.0f, top, 0.0f};
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Engine::Vector2 p;
-        if (!ScreenTargets::TryGetWorldPoint(candidates[i], p) || !ScreenTargets::IsOnScreen(p, ScreenMargin))
-            continue;
-        if (HitsButton(p, button, mask))
-        {
-            point = p;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool GreedyBot::HitsButton(Engine::Vector2 point, const Core::GameButton& button,
-                           Engine::LayerMask mask) const
-{
-    // The same cast the player input makes through the pointer.
-    const Player::PlayerController* player = _view.Player();
-    const Engine::Camera* camera = Engine::Camera::Main();
-    if (!player || !camera) return false;
-    Engine::RaycastHit hit;
-    if (!Engine::Physics::SphereCast(camera->ScreenPointToRay(point), player->radius, hit,
-                                     Player::PlayerController::CastDistance, mask) ||
-        !hit.collider)
-        return false;
-    return hit.collider->Owner().GetComponentInParent<Core::GameButton>() == &button;
-}
-
 bool GreedyBot::StartDrag(Engine::Input& input, double now, Core::GameButton& button, Core::SafeArea* area,
                           BoardCell cell)
 {
     const Player::PlayerController* player = _view.Player();
     if (!player) return false;
     Engine::Vector2 from;
-    Engine::Vector3 onPlane;
-    if (!TryAim(button, player->buttonLayer, from) || !ScreenTargets::TryGetBoardPoint(from, onPlane))
+    if (!BotAim::TryAim(*player, button, player->buttonLayer, ScreenMargin, from)) return LeaveTopView(input);
+    const float travel = Draw(TravelMin, TravelMax);
+    if (!_drag.Start(_hand, input, button, from, area, cell, travel, ScreenMargin, now))
         return LeaveTopView(input);
-    const Engine::Vector3 pivot = button.GetTransform().Position();
-    Drag drag;
-    drag.active = true;
-    drag.button = &button;
-    drag.area = area;
-    drag.toArea = area != nullptr;
-    drag.cell = cell;
-    drag.grip = {onPlane.x - pivot.x, 0.0f, onPlane.z - pivot.z};
-    drag.from = from;
-    drag.since = now;
-    drag.travelSeconds = Draw(TravelMin, TravelMax);
-    _drag = drag;
-    Engine::Vector2 to;
-    if (!TryGetDropPoint(to) || !ScreenTargets::IsOnScreen(to, ScreenMargin))
-    {
-        _drag = {};
-        return LeaveTopView(input);
-    }
     Remember(button, area, cell, now);
-    _hand.Press(input, from);
     _restAfterGesture = true;
     return true;
 }
 
-bool GreedyBot::TryGetDropPoint(Engine::Vector2& point) const
-{
-    if (_drag.toArea)
-    {
-        const Core::SafeArea* area = _drag.area.Get();
-        return area && ScreenTargets::TryGetWorldPoint(area->GetTransform().Position(), point);
-    }
-    const Engine::Vector3 at{static_cast<float>(_drag.cell.x) + _drag.grip.x, 0.0f,
-                             static_cast<float>(_drag.cell.z) + _drag.grip.z};
-    return ScreenTargets::TryGetWorldPoint(at, point);
-}
-
-void GreedyBot::StepDrag(Engine::Input& input, double now)
-{
-    Core::GameButton* button = _drag.button.Get();
-    const Player::PlayerController* player = _view.Player();
-    Engine::Vector2 to;
-    if (!button || !player || !TryGetDropPoint(to))
-    {
-        _hand.Lift(input);
-        EndGesture(now);
-        return;
-    }
-    const float elapsed = static_cast<float>(now - _drag.since);
-    switch (_drag.phase)
-    {
-    case Drag::Phase::Hold:
-        // The finger rests until the player input lifts this very button.
-        if (player->IsDragging() && IsLifted(*button))
-        {
-            _drag.phase = Drag::Phase::Travel;
-            _drag.since = now;
-        }
-        else if (elapsed > HoldTimeout)
-        {
-            _hand.Lift(input);
-            EndGesture(now);
-        }
-        return;
-    case Drag::Phase::Travel:
-    {
-        const float t = std::min(1.0f, elapsed / std::max(_drag.travelSeconds, 1e-3f));
-        _hand.MoveTo(input, _drag.from + (to - _drag.from) * t);
-        if (t >= 1.0f)
-        {
-            _drag.phase = Drag::Phase::Settle;
-            _drag.since = now;
-        }
-        return;
-    }
-    case Drag::Phase::Settle:
-    {
-        _hand.MoveTo(input, to);
-        // The drop takes the cell under the button, which trails the finger: wait for it to arrive.
-        bool settled = true;
-        if (!_drag.toArea)
-        {
-            const Engine::Vector3 p = button->GetTransform().Position();
-            const float dx = p.x - static_cast<float>(_drag.cell.x);
-            const float dz = p.z - static_cast<float>(_drag.cell.z);
-            settled = dx * dx + dz * dz <= SettleDistance * SettleDistance;
-        }
-        if (settled || elapsed > SettleTimeout)
-        {
-            _hand.Lift(input);
-            EndGesture(now);
-        }
-        return;
-    }
-    }
-}
-
 void GreedyBot::EndGesture(double now)
 {
-    _drag = {};
     if (_restAfterGesture) _nextDecision = std::max(_nextDecision, now + Draw(RestMin, RestMax));
 }
 

@@ -3,13 +3,13 @@
 #include "app/bot/BattleView.h"
 #include "app/bot/BoardModel.h"
 #include "app/bot/Bot.h"
+#include "app/bot/BotDrag.h"
 #include "app/bot/BotHand.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/LayerMask.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,21 +47,18 @@ public:
     // Seconds between the next-wave button showing and its click.
     static constexpr float NextWaveDelayMin = 0.30f;
     static constexpr float NextWaveDelayMax = 0.90f;
-    // Seconds a finger travels from where a drag was lifted to where it drops.
+    // Seconds a dragging finger takes from the lifted button to the drop point.
     static constexpr float TravelMin = 0.12f;
     static constexpr float TravelMax = 0.25f;
-    // Seconds a finger rests on a button for its drag to start, and at the drop point for the button to
-    // catch up, before the bot gives the gesture up.
-    static constexpr float HoldTimeout = 0.8f;
-    static constexpr float SettleTimeout = 2.0f;
-    // How close, world units on the board plane, a dragged button must come to its cell before the drop.
-    static constexpr float SettleDistance = 0.2f;
     // A board button moves only when that makes the board worth this many times more.
     static constexpr float RelocateGain = 1.3f;
     // Seconds between two looks for a better cell for a board button.
     static constexpr float RelocateCheckSeconds = 0.25f;
     // Seconds a drag of a button to a given target is not tried again.
     static constexpr float AttemptMemorySeconds = 4.0f;
+    // Frames longer than this (unscaled seconds) get taps on the board that go down and up within the
+    // frame, so a coarse frame rate does not halve the tapping pace.
+    static constexpr float LongFrameSeconds = 1.0f / 30.0f + 1e-4f;
     // Pixels a touched point keeps from the screen's edges.
     static constexpr float ScreenMargin = 8.0f;
     // Pixels up the screen of the flick that leaves the overhead view.
@@ -71,25 +68,6 @@ public:
     void BeforeFrame(GameHost& host) override;
 
 private:
-    struct Drag
-    {
-        enum class Phase
-        {
-            Hold,
-            Travel,
-            Settle
-        };
-        bool active = false;
-        bool toArea = false; // the drop goes on `area`, otherwise on the board at `cell`
-        Phase phase = Phase::Hold;
-        Engine::Ref<Core::GameButton> button;
-        Engine::Ref<Core::SafeArea> area;
-        BoardCell cell;
-        Engine::Vector3 grip; // board-plane offset from the button's pivot to the finger
-        Engine::Vector2 from; // where the finger went down, pixels
-        double since = 0.0;   // unscaled seconds the phase began
-        float travelSeconds = 0.0f;
-    };
     struct Attempt
     {
         Engine::Ref<Core::GameButton> button;
@@ -100,7 +78,8 @@ private:
 
     bool TrackCamera();
     void Decide(Engine::Input& input, double now);
-    bool TryBuy(Engine::Input& input);
+    bool TryBuy(Engine::Input& input, double now);
+    void TapWorld(Engine::Input& input, double now, Engine::Vector2 point);
     bool TryMerge(Engine::Input& input, double now);
     bool TryPlace(Engine::Input& input, double now);
     bool TryNextWave(Engine::Input& input, double now);
@@ -110,12 +89,8 @@ private:
     bool LeaveTopView(Engine::Input& input);
     bool StartDrag(Engine::Input& input, double now, Core::GameButton& button, Core::SafeArea* area,
                    BoardCell cell);
-    void StepDrag(Engine::Input& input, double now);
-    bool TryGetDropPoint(Engine::Vector2& point) const;
     void EndGesture(double now);
 
-    bool TryAim(const Core::GameButton& button, Engine::LayerMask mask, Engine::Vector2& point) const;
-    bool HitsButton(Engine::Vector2 point, const Core::GameButton& button, Engine::LayerMask mask) const;
     bool IsUseful(int modelButton) const;
     bool Attempted(const Core::GameButton& button, const Core::SafeArea* area, BoardCell cell,
                    double now) const;
@@ -128,13 +103,14 @@ private:
     BattleView _view;
     BoardModel _model;
     BotHand _hand;
-    Drag _drag;
+    BotDrag _drag;
     std::vector<Attempt> _attempts;
     double _nextDecision = 0.0;
     double _nextRelocate = 0.0;
     double _nextWaveAt = -1.0;
     bool _restAfterGesture = false;
     bool _wasPlaying = false;
+    bool _longFrames = false;
     bool _hasCameraPose = false;
     Engine::Vector3 _cameraPosition;
     Engine::Quaternion _cameraRotation;

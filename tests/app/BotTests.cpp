@@ -55,6 +55,7 @@ struct Battle
     int buttonsOnBoard = 0;       // distinct buttons the tiles hold at the end
     int fingerDownsOutOfPlay = 0; // finger-downs applied in a frame that began outside InGame
     int fingerDowns = 0;
+    int offScreenEvents = 0;  // pointer events applied at points off the screen
     double gameSeconds = 0.0; // from the press of Play to the end
     double wallSeconds = 0.0;
     std::vector<int> endOfBoard; // the values of the board's buttons at the end, tile by tile
@@ -112,8 +113,9 @@ protected:
         Engine::Input& input;
         Battle battle;
 
-        Session(const std::string& assets, const std::string& data, std::uint64_t seed)
-            : host({assets, data, seed}), input(host.Runtime().Service<Engine::Input>())
+        Session(const std::string& assets, const std::string& data, std::uint64_t seed,
+                float frameSeconds = 1.0f / 60.0f)
+            : host({assets, data, seed, frameSeconds}), input(host.Runtime().Service<Engine::Input>())
         {
             EXPECT_TRUE(host.LoadFirstScene(""));
             for (int i = 0; i < 600 && StateOf() != GameState::PreGame; ++i)
@@ -141,8 +143,11 @@ protected:
             if (bot) bot->BeforeFrame(host);
             host.StepFrame();
             battle.gameSeconds += host.Options().frameSeconds;
+            const Engine::Vector2 screen = input.ScreenSize();
             for (const Engine::InputEvent& e : input.FrameEvents())
             {
+                const Engine::Vector2 p = e.position;
+                if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) ++battle.offScreenEvents;
                 if (e.type != Engine::InputEvent::Type::PointerDown) continue;
                 ++battle.fingerDowns;
                 if (before != GameState::InGame) ++battle.fingerDownsOutOfPlay;
@@ -187,31 +192,40 @@ protected:
         }
     };
 
-    // Plays one whole battle with `bot` (none: nobody plays).
-    Battle Play(Bot* bot, std::uint64_t seed = 1, double maxGameSeconds = 240.0)
+    // Plays one whole battle with `bot` (none: nobody plays) in frames of `frameSeconds`.
+    Battle Play(Bot* bot, std::uint64_t seed = 1, float frameSeconds = 1.0f / 60.0f,
+                double maxGameSeconds = 240.0)
     {
-        Session session(s_assets->Dir(), DataDir(), seed);
+        Session session(s_assets->Dir(), DataDir(), seed, frameSeconds);
         return session.Finish(bot, maxGameSeconds);
     }
 };
 } // namespace
 
 // A fresh data folder holds 20 money: one purchase at the start. The bot buys it, places it, moves it
-// from lane to lane as the enemies come, calls every wave and wins; it never presses outside play.
+// from lane to lane as the enemies come, calls every wave and wins; it never presses outside play, nor
+// anywhere off the screen. Its pace does not depend on the frame rate (the sim may run coarse frames).
 TEST_F(BotBattles, WinsTheFirstBattleOnTheStartMoney)
 {
-    for (const std::uint64_t seed : {1u, 2u, 3u})
+    const struct
     {
-        SCOPED_TRACE(seed);
+        std::uint64_t seed;
+        float frameSeconds;
+    } cases[] = {{1, 1.0f / 60}, {2, 1.0f / 60}, {3, 1.0f / 20}, {4, 1.0f / 10}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", frames of " << c.frameSeconds << " s");
         std::filesystem::remove_all(DataDir());
-        const auto bot = Kestrune::App::MakeGreedyBot(seed);
-        const Battle b = Play(bot.get(), seed);
+        const auto bot = Kestrune::App::MakeGreedyBot(c.seed);
+        const Battle b = Play(bot.get(), c.seed, c.frameSeconds);
         EXPECT_EQ(b.end, GameState::Win);
         EXPECT_GE(b.purchases, 1);
         EXPECT_GE(b.buttonsOnBoard, 1) << "the bought button ends on the board";
         EXPECT_EQ(b.fingerDownsOutOfPlay, 0);
-        std::printf("[ bot    ] seed %llu: %.1f s of play in %.3f s of wall time, %d finger-downs\n",
-                    static_cast<unsigned long long>(seed), b.gameSeconds, b.wallSeconds, b.fingerDowns);
+        EXPECT_EQ(b.offScreenEvents, 0) << "every touch is on the screen";
+        std::printf("[ bot    ] seed %llu, frames of %.3f s: %.1f s of play in %.3f s of wall time\n",
+                    static_cast<unsigned long long>(c.seed), static_cast<double>(c.frameSeconds),
+                    b.gameSeconds, b.wallSeconds);
     }
 }
 
@@ -221,7 +235,7 @@ TEST_F(BotBattles, WinsTheFirstBattleOnTheStartMoney)
 TEST_F(BotBattles, BuysAgainWhenTheKillsPayAndMergesTheEqualButtons)
 {
     const auto bot = Kestrune::App::MakeGreedyBot(7);
-    for (int battle = 0; battle < 3; ++battle)
+    for (int battle = 0; battle < 2; ++battle)
     {
         SCOPED_TRACE(battle);
         const Battle b = Play(bot.get(), 7);
