@@ -156,7 +156,11 @@ void ButtonsManager::CompleteClick()
     _group.clear();
     for (const Engine::Ref<GameButton>& button : _clickedButtons)
         if (button && !button->IsDestroyRequested()) _group.push_back(button.Get());
-    if (_cannonPass) _cannonPass->ChargeCannons(_group);
+    {
+        // The cannons' rays look for buttons, which nothing moves during the pass.
+        const SyncOnce sync;
+        if (_cannonPass) _cannonPass->ChargeCannons(_group);
+    }
     _isAnimating = false;
     _clickedButtons.clear();
 }

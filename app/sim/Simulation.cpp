@@ -196,27 +196,41 @@ LevelRecord Simulation::PlayBattle(int level)
     return record;
 }
 
-bool Simulation::Run(const std::function<void(const LevelRecord&)>& report, std::string& error)
+bool Simulation::Start(std::string& error)
 {
     if (!_host.LoadFirstScene(""))
     {
         error = "the first scene could not be loaded";
         return false;
     }
-    if (!ReachPreGame(nullptr, error)) return false;
+    _fresh = true;
+    _lastWon = false;
+    return ReachPreGame(nullptr, error);
+}
+
+bool Simulation::PlayLevel(int level, LevelRecord& record, std::string& error)
+{
+    const LevelsManager* levels = LevelsManager::Instance();
+    const auto shown = levels ? levels->GetCurrentLevel() : nullptr;
+    const bool onScreen = _fresh && shown && shown->LevelIndex() == level;
+    if (!onScreen && !OpenLevel(level, _lastWon, error)) return false;
+    _fresh = false;
+    if (!StartBattle(error)) return false;
+    record = PlayBattle(level);
+    _lastWon = record.won;
+    return true;
+}
+
+bool Simulation::Run(const std::function<void(const LevelRecord&)>& report, std::string& error)
+{
+    if (!Start(error)) return false;
     const LevelsManager* levels = LevelsManager::Instance();
     const auto current = levels ? levels->GetCurrentLevel() : nullptr;
     const int first = _settings.firstLevel > 0 ? _settings.firstLevel : (current ? current->LevelIndex() : 1);
-    bool lastWon = false;
     for (int i = 0; i < _settings.levelCount; ++i)
     {
-        const int level = first + i;
-        const auto shown = levels ? levels->GetCurrentLevel() : nullptr;
-        const bool fresh = i == 0 && shown && shown->LevelIndex() == level;
-        if (!fresh && !OpenLevel(level, lastWon, error)) return false;
-        if (!StartBattle(error)) return false;
-        const LevelRecord record = PlayBattle(level);
-        lastWon = record.won;
+        LevelRecord record;
+        if (!PlayLevel(first + i, record, error)) return false;
         report(record);
     }
     return true;

@@ -38,6 +38,12 @@ public:
     // brought to a battle (no scene, a level outside the game's levels, a start that never came).
     bool Run(const std::function<void(const LevelRecord&)>& report, std::string& error);
 
+    // The two halves of Run, for callers that time a level alone: Start loads the first scene and
+    // waits for the game's start menu; PlayLevel opens `level` (unless it is the one on screen), plays
+    // its battle and fills `record`.
+    bool Start(std::string& error);
+    bool PlayLevel(int level, LevelRecord& record, std::string& error);
+
 private:
     bool ReachPreGame(const void* previousManager, std::string& error);
     bool OpenLevel(int level, bool afterWin, std::string& error);
@@ -50,5 +56,7 @@ private:
     Settings _settings;
     FrameHook _beforeFrame;
     SecondHook _everySecond;
+    bool _lastWon = false;
+    bool _fresh = true; // the scene on screen has not been played yet
 };
 } // namespace Kestrune::App

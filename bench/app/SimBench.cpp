@@ -19,39 +19,41 @@ using Kestrune::App::HostOptions;
 using Kestrune::App::LevelRecord;
 using Kestrune::App::Simulation;
 
-// One whole level from the splash to its end, the greedy bot playing, as `kestrune sim` plays it (30
-// frames a game second). The rate counter is game seconds per second of the benchmark's clock (real
-// time: the benchmark is measured on real time).
+// One whole level, from its start menu to its end, the greedy bot playing, as `kestrune sim` plays it
+// (30 frames a game second): the game is started once, then each iteration opens the level, presses
+// Play and plays the battle out. The rate counter is game seconds per wall second.
 void BM_SimLevel(benchmark::State& state)
 {
     const int level = static_cast<int>(state.range(0));
+    Testing::TempFolder data("kestrune-bench-sim");
+    HostOptions options;
+    options.assetsDir = KESTRUNE_ASSETS_DIR;
+    options.dataDir = data.Path().string();
+    options.echo = Kestrune::App::LogEcho::Errors;
+    options.frameSeconds = 1.0f / 30.0f;
+    GameHost host(options);
+    Simulation simulation(host, {});
+    std::function<void(GameHost&)> bot;
+    Kestrune::App::MakeBotHook("greedy", options.seed, bot);
+    simulation.SetBeforeFrame(bot);
+    std::string error;
+    if (!simulation.Start(error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     double simSeconds = 0.0;
     int wins = 0;
-    std::uint64_t seed = 1;
     for (auto _ : state)
     {
-        Testing::TempFolder data("kestrune-bench-sim");
-        HostOptions options;
-        options.assetsDir = KESTRUNE_ASSETS_DIR;
-        options.dataDir = data.Path().string();
-        options.seed = seed++;
-        options.echo = Kestrune::App::LogEcho::Errors;
-        options.frameSeconds = 1.0f / 30.0f; // as the sim command steps
-        GameHost host(options);
-        Simulation::Settings settings;
-        settings.firstLevel = level;
-        Simulation simulation(host, settings);
-        std::function<void(GameHost&)> bot;
-        Kestrune::App::MakeBotHook("greedy", options.seed, bot);
-        simulation.SetBeforeFrame(bot);
-        std::string error;
-        simulation.Run(
-            [&](const LevelRecord& record)
-            {
-                simSeconds += record.simSeconds;
-                wins += record.won ? 1 : 0;
-            },
-            error);
+        LevelRecord record;
+        if (!simulation.PlayLevel(level, record, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        simSeconds += record.simSeconds;
+        wins += record.won ? 1 : 0;
     }
     state.counters["sim_seconds_per_second"] = benchmark::Counter(simSeconds, benchmark::Counter::kIsRate);
     state.counters["wins"] = wins;
