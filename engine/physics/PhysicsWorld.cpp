@@ -170,16 +170,17 @@ void PhysicsWorld::Sync(Collider& collider)
         return;
     }
     collider._warnedBadShape = false;
-    _collision.SetShape(collider._shape, shape);
-    _collision.SetEnabled(collider._shape, true);
-    if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
-    _collision.SetTrigger(collider._shape, key.trigger);
-    // The attached body only changes with the parent chain or when a rigid body comes or goes.
+    // The attached body only changes with the parent chain or when a rigid body comes or goes. It is set
+    // first: it decides which tree the shape goes into once enabled.
     if (!chainSame)
     {
         const Rigidbody* body = collider.AttachedRigidbody();
         _collision.SetBody(collider._shape, body != nullptr, body ? body->InstanceId() : 0);
     }
+    _collision.SetShape(collider._shape, shape);
+    _collision.SetEnabled(collider._shape, true);
+    if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
+    _collision.SetTrigger(collider._shape, key.trigger);
     collider._key = key;
 }
 
