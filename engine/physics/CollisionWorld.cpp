@@ -134,8 +134,9 @@ void CollisionWorld::Optimize()
     {
         _moving.Refit();
         // Refitting never changes which leaves share a subtree; shapes that part ways leave ever larger
-        // inner boxes behind, so past twice the cost of a fresh build the tree is built again.
-        if (_moving.LeafCount() >= 16 && _moving.Cost() > 2.0f * _moving.CostAtRebuild())
+        // inner boxes behind, so past four times the cost of a fresh build the tree is built again (a loose
+        // tree only slows the few queries of a frame; a rebuild costs n log n).
+        if (_moving.LeafCount() >= 16 && _moving.Cost() > 4.0f * _moving.CostAtRebuild())
             _movingChanges = std::max(_movingChanges, std::max(16, _moving.LeafCount()));
     }
     refresh(_moving, _movingChanges);
@@ -561,11 +562,11 @@ void CollisionWorld::FindMovingPairs()
     for (std::size_t p = 0; p < count; ++p)
     {
         const Cell& cp = _cellsByBucket[p];
-        const Mover& a = _movers[cp.mover];
         for (std::size_t q = p + 1; q < count && _cellsByBucket[q].bucket == cp.bucket; ++q)
         {
             const Cell& cq = _cellsByBucket[q];
             if (cq.x != cp.x || cq.y != cp.y || cq.z != cp.z) continue; // another cell, same bucket
+            const Mover& a = _movers[cp.mover];
             const Mover& o = _movers[cq.mover];
             if (!candidates(a, o)) continue;
             // Two boxes share every cell their overlap touches; only the cell of the overlap's low corner

@@ -105,9 +105,9 @@ public:
     // Brings the broadphase up to date after changes. The still shapes' tree is rebuilt when enough shapes
     // were added, removed, enabled or disabled since its last rebuild (a quarter of them, at least 16); the
     // moving shapes' tree (those with a body) is refitted to where they are now, and rebuilt on the same
-    // count or once refitting has let it grow twice as costly to search as it was when built. Either tree's
-    // fast query copy is refreshed if a change made it stale. Call after bulk changes; the physics world
-    // calls it at each step and before each query.
+    // count or once refitting has let it grow four times as costly to search as it was when built. Either
+    // tree's fast query copy is refreshed if a change made it stale. Call after bulk changes; the physics
+    // world calls it at each step and before each query.
     void Optimize();
 
     // The broadphase of the shapes without a body (tests and measurements).

@@ -295,7 +295,7 @@ TEST(MovingShapes, ARefittedTreeIsRebuiltOnceItHasGrownTooLoose)
         }
         world.Optimize();
         ASSERT_TRUE(world.MovingTree().IsFlat());
-        ASSERT_LE(world.MovingTree().Cost(), 2.0f * world.MovingTree().CostAtRebuild() + 1e-3f) << step;
+        ASSERT_LE(world.MovingTree().Cost(), 4.0f * world.MovingTree().CostAtRebuild() + 1e-3f) << step;
     }
     EXPECT_GT(world.MovingTree().CostAtRebuild(), built) << "rebuilt as the rows spread";
     EXPECT_EQ(world.Tree().LeafCount(), 0);
