@@ -229,9 +229,10 @@ void Lifecycle::RunFrame()
     MergePending();
     ++_frameDepth;
     const std::size_t count = _frame.size();
-    // Components lie all over the heap: fetching each a few calls ahead hides most of the wait for it once
-    // thousands of them outgrow the caches. Two lines, as a heap block need not start on a line.
-    constexpr std::size_t Ahead = 8;
+    // Components lie all over the heap: once thousands of them outgrow the caches, fetching each a couple
+    // of dozen calls ahead (many calls are short) hides much of the wait for it. Two lines, as a heap block
+    // need not start on a line.
+    constexpr std::size_t Ahead = 24;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (i + Ahead < count)
