@@ -511,8 +511,9 @@ void CollisionWorld::FindMovingPairs()
 
     // Cells twice the mean size hold most shapes in one to eight cells.
     const float cellSize = 2.0f * extentSum / static_cast<float>(_movers.size());
-    if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) return;
-    const float inverse = 1.0f / cellSize;
+    // Sizes near the float range leave no usable cell: then every shape searches the tree.
+    const bool gridless = !(cellSize > 0.0f) || !std::isfinite(cellSize);
+    const float inverse = gridless ? 0.0f : 1.0f / cellSize;
     // Room for eight cells a shape up front: the count moves a little from step to step as shapes cross
     // cell borders, and a warm search must not grow its buffers.
     const std::size_t room = 8 * _movers.size();
@@ -526,8 +527,8 @@ void CollisionWorld::FindMovingPairs()
         const std::int32_t x0 = CellOf(m.box.min.x, inverse), x1 = CellOf(m.box.max.x, inverse);
         const std::int32_t y0 = CellOf(m.box.min.y, inverse), y1 = CellOf(m.box.max.y, inverse);
         const std::int32_t z0 = CellOf(m.box.min.z, inverse), z1 = CellOf(m.box.max.z, inverse);
-        m.large = std::int64_t{x1} - x0 >= MaxCellsPerAxis || std::int64_t{y1} - y0 >= MaxCellsPerAxis ||
-                  std::int64_t{z1} - z0 >= MaxCellsPerAxis;
+        m.large = gridless || std::int64_t{x1} - x0 >= MaxCellsPerAxis ||
+                  std::int64_t{y1} - y0 >= MaxCellsPerAxis || std::int64_t{z1} - z0 >= MaxCellsPerAxis;
         if (m.large) continue;
         for (std::int32_t x = x0; x <= x1; ++x)
             for (std::int32_t y = y0; y <= y1; ++y)

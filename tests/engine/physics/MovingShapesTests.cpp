@@ -301,3 +301,26 @@ TEST(MovingShapes, ARefittedTreeIsRebuiltOnceItHasGrownTooLoose)
     EXPECT_EQ(world.Tree().LeafCount(), 0);
     EXPECT_EQ(world.MovingTree().LeafCount(), 64);
 }
+
+TEST(MovingShapes, PairsAreFoundEvenWhenSizesNearTheFloatRange)
+{
+    // A body so large that the grid has no usable cell size: the search falls back to the moving tree.
+    CollisionWorld world;
+    CollisionWorld::ShapeOptions trigger;
+    trigger.hasBody = true;
+    trigger.trigger = true;
+    CollisionWorld::ShapeOptions body;
+    body.hasBody = true;
+    const ShapeId giant = world.Add(Shape::MakeSphere({0, 0, 0}, 1e38f), trigger);
+    const ShapeId a = world.Add(Shape::MakeSphere({5, 0, 0}, 0.5f), body);
+    const ShapeId b = world.Add(Shape::MakeSphere({5.5f, 0, 0}, 0.5f), trigger);
+    const ShapeId far = world.Add(Shape::MakeSphere({50, 0, 0}, 0.5f), body);
+    ASSERT_FALSE(giant.IsNull());
+    std::vector<ShapePair> entered;
+    world.Optimize();
+    world.UpdateTriggerPairs(entered);
+    auto pair = [](ShapeId x, ShapeId y) { return x < y ? ShapePair{x, y} : ShapePair{y, x}; };
+    std::vector<ShapePair> expected{pair(giant, a), pair(giant, b), pair(giant, far), pair(a, b)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entered, expected);
+}
