@@ -229,8 +229,18 @@ void Lifecycle::RunFrame()
     MergePending();
     ++_frameDepth;
     const std::size_t count = _frame.size();
+    // Components lie all over the heap: once thousands of them outgrow the caches, fetching each a couple
+    // of dozen calls ahead (many calls are short) hides much of the wait for it. Two lines, as a heap block
+    // need not start on a line.
+    constexpr std::size_t Ahead = 24;
     for (std::size_t i = 0; i < count; ++i)
     {
+        if (i + Ahead < count)
+        {
+            const auto* bytes = reinterpret_cast<const char*>(_frame[i + Ahead].component);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+        }
         Component* c = _frame[i].component;
         if (!c || !c->_started || c->_destroyRequested) continue;
         c->OnFrame();

@@ -66,10 +66,87 @@ bool AabbTree::Move(std::int32_t proxy, const Aabb& box, const Vector3& displace
 
 void AabbTree::SetLayers(std::int32_t proxy, LayerMask layers)
 {
-    _flat = false;
+    ShapeChanged();
     _nodes[proxy].layers = layers;
     for (std::int32_t n = _nodes[proxy].parent; n != Null; n = _nodes[n].parent)
         Refit(n);
+}
+
+void AabbTree::ShapeChanged()
+{
+    _flat = false;
+    _wideShape = false;
+    _orderValid = false;
+}
+
+void AabbTree::SetBox(std::int32_t proxy, const Aabb& box)
+{
+    _flat = false;
+    _needsRefit = true;
+    _nodes[proxy].box = box;
+    for (std::int32_t n = _nodes[proxy].parent; n != Null && !_nodes[n].box.Contains(box);
+         n = _nodes[n].parent)
+        _nodes[n].box = Aabb::Union(_nodes[n].box, box);
+}
+
+void AabbTree::Refit()
+{
+    _needsRefit = false;
+    _cost = 0.0f;
+    if (_root == Null) return;
+    if (!_orderValid)
+    {
+        // Parents come before their children in this walk, so the reversed list refits bottom-up.
+        _refitOrder.clear();
+        std::int32_t stack[StackSize];
+        int top = 0;
+        stack[top++] = _root;
+        while (top > 0)
+        {
+            const std::int32_t index = stack[--top];
+            const Node& n = _nodes[index];
+            if (n.IsLeaf()) continue;
+            _refitOrder.push_back(index);
+            if (top + 2 <= StackSize)
+            {
+                stack[top++] = n.child1;
+                stack[top++] = n.child2;
+            }
+        }
+        std::reverse(_refitOrder.begin(), _refitOrder.end());
+        _orderValid = true;
+    }
+    for (const std::int32_t index : _refitOrder)
+    {
+        Node& n = _nodes[index];
+        n.box = Aabb::Union(_nodes[n.child1].box, _nodes[n.child2].box);
+        _cost += n.box.HalfArea();
+    }
+    if (_wideShape)
+    {
+        WriteWideBoxes();
+        _flat = true;
+    }
+}
+
+void AabbTree::WriteWideBoxes()
+{
+    for (std::size_t w = 0; w < _wide.size(); ++w)
+    {
+        WideNode& wide = _wide[w];
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const std::int32_t source = _wideSource[w * 4 + static_cast<std::size_t>(lane)];
+            if (source == Null) continue;
+            const Aabb& b = _nodes[source].box;
+            wide.bounds[0][lane] = b.min.x;
+            wide.bounds[1][lane] = b.min.y;
+            wide.bounds[2][lane] = b.min.z;
+            wide.bounds[3][lane] = b.max.x;
+            wide.bounds[4][lane] = b.max.y;
+            wide.bounds[5][lane] = b.max.z;
+        }
+    }
 }
 
 void AabbTree::Refit(std::int32_t node)
@@ -84,7 +161,7 @@ void AabbTree::Refit(std::int32_t node)
 
 void AabbTree::InsertLeaf(std::int32_t leaf)
 {
-    _flat = false;
+    ShapeChanged();
     if (_root == Null)
     {
         _root = leaf;
@@ -146,7 +223,7 @@ void AabbTree::InsertLeaf(std::int32_t leaf)
 
 void AabbTree::RemoveLeaf(std::int32_t leaf)
 {
-    _flat = false;
+    ShapeChanged();
     if (leaf == _root)
     {
         _root = Null;
@@ -230,7 +307,7 @@ std::int32_t AabbTree::Balance(std::int32_t a)
 
 void AabbTree::Rebuild()
 {
-    _flat = false;
+    ShapeChanged();
     if (_root == Null) return;
     _buildLeaves.clear();
     for (std::size_t i = 0; i < _nodes.size(); ++i)
@@ -247,6 +324,11 @@ void AabbTree::Rebuild()
         _buildCentres[static_cast<std::size_t>(leaf)] = (_nodes[leaf].box.min + _nodes[leaf].box.max) * 0.5f;
     _root = BuildRange(0, _buildLeaves.size(), 0);
     _nodes[_root].parent = Null;
+    _cost = 0.0f;
+    for (const Node& n : _nodes)
+        if (n.height > 0) _cost += n.box.HalfArea();
+    _costAtRebuild = _cost;
+    _needsRefit = false;
 }
 
 std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
@@ -347,7 +429,9 @@ std::int32_t AabbTree::BuildRange(std::size_t begin, std::size_t end, int depth)
 void AabbTree::Flatten()
 {
     _wide.clear();
+    _wideSource.clear();
     _flat = false;
+    _wideShape = false;
     if (_root == Null) return;
     if (_nodes[_root].IsLeaf())
     {
@@ -368,12 +452,14 @@ void AabbTree::Flatten()
         w.child[0] = -2 - static_cast<std::int32_t>(leaf.item);
         w.layers[0] = leaf.layers;
         _wide.push_back(w);
+        _wideSource.insert(_wideSource.end(), {_root, Null, Null, Null});
     }
     else
     {
         FlattenNode(_root);
     }
     _flat = true;
+    _wideShape = true;
 }
 
 // Writes the wide node for binary inner node `node` (its children, or their children when they are inner
@@ -402,6 +488,7 @@ std::int32_t AabbTree::FlattenNode(std::int32_t node)
     }
     const auto index = static_cast<std::int32_t>(_wide.size());
     _wide.emplace_back();
+    _wideSource.insert(_wideSource.end(), {slots[0], slots[1], slots[2], slots[3]});
     WideNode w{};
     for (int lane = 0; lane < 4; ++lane)
     {

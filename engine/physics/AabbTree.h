@@ -27,6 +27,19 @@ public:
     // by `margin` and stretched by twice `displacement`, so small steady moves do not reinsert every step.
     // Returns whether the leaf was reinserted.
     bool Move(std::int32_t proxy, const Aabb& box, const Vector3& displacement, float margin);
+    // Gives a leaf exactly this box and grows its ancestors only as far as needed to hold it, so queries stay
+    // right while the inner boxes grow loose until the next Refit. Meant for leaves that move every step:
+    // it costs a few steps up the tree instead of a reinsertion. Makes the four-wide copy stale.
+    void SetBox(std::int32_t proxy, const Aabb& box);
+    // Shrinks every inner box back to the union of its children (O(n), no rotations). When the tree's shape
+    // is the one last flattened, the four-wide copy gets the new boxes in place and is fresh again.
+    void Refit();
+    // Whether a SetBox came since the last Refit.
+    bool NeedsRefit() const { return _needsRefit; }
+    // The sum of the inner boxes' half areas (the query cost measure) after the last Refit or Rebuild, and
+    // right after the last Rebuild (0 before the first): their ratio tells how far refitting let it decay.
+    float Cost() const { return _cost; }
+    float CostAtRebuild() const { return _costAtRebuild; }
     void SetLayers(std::int32_t proxy, LayerMask layers);
     // Rebuilds every inner node top-down by the surface-area rule (binned), which gives a much tighter
     // tree than one grown leaf by leaf. Proxies stay valid. Costs about n log n; meant for after bulk
@@ -87,6 +100,8 @@ private:
     static std::uint32_t WideItem(std::int32_t child) { return static_cast<std::uint32_t>(-2 - child); }
 
     std::int32_t FlattenNode(std::int32_t node);
+    void ShapeChanged();
+    void WriteWideBoxes();
     // The four signed integers in falling order.
     static __m128i SortDescending(__m128i v)
     {
@@ -127,7 +142,14 @@ private:
     std::vector<std::int32_t> _buildLeaves; // kept between rebuilds so a warm rebuild allocates nothing
     std::vector<Vector3> _buildCentres;
     std::vector<WideNode> _wide;
-    bool _flat = false;
+    std::vector<std::int32_t> _wideSource; // the binary node behind each wide lane (Null for an empty lane)
+    std::vector<std::int32_t> _refitOrder; // inner nodes, children before parents
+    float _cost = 0.0f;
+    float _costAtRebuild = 0.0f;
+    bool _flat = false;       // the wide copy is fresh
+    bool _wideShape = false;  // the wide copy has the binary tree's shape (its boxes may be stale)
+    bool _orderValid = false; // _refitOrder matches the tree's shape
+    bool _needsRefit = false;
 };
 
 template <class Visit> void AabbTree::Query(const Aabb& box, LayerMask mask, Visit&& visit) const

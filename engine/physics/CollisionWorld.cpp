@@ -4,6 +4,7 @@
 #include "engine/physics/Intersection.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -75,27 +76,70 @@ void CollisionWorld::Link(std::uint32_t index)
 {
     Entry& e = _entries[index];
     if (e.proxy != AabbTree::Null) return;
-    e.proxy = _tree.Create(SkinnedBounds(e.bounds), index, MaskOfLayer(e.layer));
-    ++_treeChanges;
+    if (e.hasBody)
+    {
+        Mover m;
+        m.box = SkinnedBounds(e.bounds);
+        m.group = e.group;
+        m.entry = index;
+        m.layer = e.layer;
+        m.trigger = e.trigger;
+        e.proxy = _moving.Create(m.box, index, MaskOfLayer(e.layer));
+        e.moverSlot = static_cast<std::int32_t>(_movers.size());
+        _movers.push_back(m);
+        ++_movingChanges;
+    }
+    else
+    {
+        e.proxy = _tree.Create(SkinnedBounds(e.bounds), index, MaskOfLayer(e.layer));
+        ++_treeChanges;
+    }
 }
 
 void CollisionWorld::Unlink(std::uint32_t index)
 {
     Entry& e = _entries[index];
     if (e.proxy == AabbTree::Null) return;
-    _tree.Destroy(e.proxy);
+    if (e.hasBody)
+    {
+        _moving.Destroy(e.proxy);
+        const auto slot = static_cast<std::size_t>(e.moverSlot);
+        _movers[slot] = _movers.back();
+        _entries[_movers[slot].entry].moverSlot = static_cast<std::int32_t>(slot);
+        _movers.pop_back();
+        e.moverSlot = -1;
+        ++_movingChanges;
+    }
+    else
+    {
+        _tree.Destroy(e.proxy);
+        ++_treeChanges;
+    }
     e.proxy = AabbTree::Null;
-    ++_treeChanges;
 }
 
 void CollisionWorld::Optimize()
 {
-    if (_treeChanges >= 16 && _treeChanges * 4 >= _tree.LeafCount())
+    auto refresh = [](AabbTree& tree, int& changes)
     {
-        _tree.Rebuild();
-        _treeChanges = 0;
+        if (changes >= 16 && changes * 4 >= tree.LeafCount())
+        {
+            tree.Rebuild();
+            changes = 0;
+        }
+        if (!tree.IsFlat()) tree.Flatten();
+    };
+    refresh(_tree, _treeChanges);
+    if (_moving.NeedsRefit())
+    {
+        _moving.Refit();
+        // Refitting never changes which leaves share a subtree; shapes that part ways leave ever larger
+        // inner boxes behind, so past four times the cost of a fresh build the tree is built again (a loose
+        // tree only slows the few queries of a frame; a rebuild costs n log n).
+        if (_moving.LeafCount() >= 16 && _moving.Cost() > 4.0f * _moving.CostAtRebuild())
+            _movingChanges = std::max(_movingChanges, std::max(16, _moving.LeafCount()));
     }
-    if (!_tree.IsFlat()) _tree.Flatten();
+    refresh(_moving, _movingChanges);
 }
 
 ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
@@ -169,8 +213,17 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
     const Vector3 displacement = shape.center - e->shape.center;
     e->shape = shape;
     e->bounds = shape.Bounds();
-    // Moves are left to the tree's own rotations; only shapes coming and going count towards a rebuild.
-    if (e->proxy != AabbTree::Null) _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin);
+    if (e->proxy == AabbTree::Null) return true;
+    // Still shapes rarely move: a fattened box and a reinsertion now and then keep their tree tight. Moving
+    // shapes move every step, which the moving tree takes in place and refits once at the next Optimize.
+    // Moves count towards no rebuild; only shapes coming and going do.
+    if (Mover* m = MoverOf(*e))
+    {
+        m->box = SkinnedBounds(e->bounds);
+        _moving.SetBox(e->proxy, m->box);
+    }
+    else
+        _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin);
     return true;
 }
 
@@ -196,7 +249,8 @@ bool CollisionWorld::SetLayer(ShapeId id, int layer)
         return false;
     }
     e->layer = static_cast<std::uint8_t>(layer);
-    if (e->proxy != AabbTree::Null) _tree.SetLayers(e->proxy, MaskOfLayer(layer));
+    if (e->proxy != AabbTree::Null) TreeOf(*e).SetLayers(e->proxy, MaskOfLayer(layer));
+    if (Mover* m = MoverOf(*e)) m->layer = e->layer;
     return true;
 }
 
@@ -205,6 +259,7 @@ bool CollisionWorld::SetTrigger(ShapeId id, bool trigger)
     Entry* e = Find(id);
     if (!e) return false;
     e->trigger = trigger;
+    if (Mover* m = MoverOf(*e)) m->trigger = trigger;
     return true;
 }
 
@@ -212,8 +267,15 @@ bool CollisionWorld::SetBody(ShapeId id, bool hasBody, std::uint64_t group)
 {
     Entry* e = Find(id);
     if (!e) return false;
-    e->hasBody = hasBody;
     e->group = group;
+    if (Mover* m = MoverOf(*e)) m->group = group;
+    if (e->hasBody == hasBody) return true;
+    // The shape changes trees.
+    const std::uint32_t index = id.index1 - 1;
+    const bool linked = e->proxy != AabbTree::Null;
+    Unlink(index);
+    e->hasBody = hasBody;
+    if (linked) Link(index);
     return true;
 }
 
@@ -274,18 +336,19 @@ bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, const QueryFilte
     Vector3 direction;
     if (!CheckRay(ray, maxDistance, "Raycast", direction)) return false;
     bool found = false;
-    _tree.RayCast(ray.origin, direction, maxDistance, 0.0f, filter.layers,
-                  [&](std::uint32_t item, float limit)
-                  {
-                      const Entry& e = _entries[item];
-                      if (e.trigger && !filter.includeTriggers) return limit;
-                      ShapeHit h;
-                      if (!Intersection::RayShape(e.shape, ray.origin, direction, limit, h)) return limit;
-                      hit = h;
-                      hit.shape = IdOf(item);
-                      found = true;
-                      return h.distance;
-                  });
+    auto visit = [&](std::uint32_t item, float limit)
+    {
+        const Entry& e = _entries[item];
+        if (e.trigger && !filter.includeTriggers) return limit;
+        ShapeHit h;
+        if (!Intersection::RayShape(e.shape, ray.origin, direction, limit, h)) return limit;
+        hit = h;
+        hit.shape = IdOf(item);
+        found = true;
+        return h.distance;
+    };
+    _tree.RayCast(ray.origin, direction, maxDistance, 0.0f, filter.layers, visit);
+    _moving.RayCast(ray.origin, direction, found ? hit.distance : maxDistance, 0.0f, filter.layers, visit);
     return found;
 }
 
@@ -296,17 +359,18 @@ int CollisionWorld::RaycastAll(const Ray& ray, float maxDistance, const QueryFil
     if (!CheckRay(ray, maxDistance, "RaycastAll", direction) || hits.empty()) return 0;
     int count = 0;
     const int capacity = static_cast<int>(std::min<std::size_t>(hits.size(), 1u << 30));
-    _tree.RayCast(ray.origin, direction, maxDistance, 0.0f, filter.layers,
-                  [&](std::uint32_t item, float limit)
-                  {
-                      const Entry& e = _entries[item];
-                      if (e.trigger && !filter.includeTriggers) return limit;
-                      ShapeHit h;
-                      if (!Intersection::RayShape(e.shape, ray.origin, direction, limit, h)) return limit;
-                      h.shape = IdOf(item);
-                      hits[static_cast<std::size_t>(count++)] = h;
-                      return count == capacity ? -1.0f : limit;
-                  });
+    auto visit = [&](std::uint32_t item, float limit)
+    {
+        const Entry& e = _entries[item];
+        if (e.trigger && !filter.includeTriggers) return limit;
+        ShapeHit h;
+        if (!Intersection::RayShape(e.shape, ray.origin, direction, limit, h)) return limit;
+        h.shape = IdOf(item);
+        hits[static_cast<std::size_t>(count++)] = h;
+        return count == capacity ? -1.0f : limit;
+    };
+    _tree.RayCast(ray.origin, direction, maxDistance, 0.0f, filter.layers, visit);
+    if (count < capacity) _moving.RayCast(ray.origin, direction, maxDistance, 0.0f, filter.layers, visit);
     return count;
 }
 
@@ -318,19 +382,19 @@ bool CollisionWorld::SphereCast(const Ray& ray, float radius, float maxDistance,
         !ValidSphere(ray.origin, radius, "SphereCast"))
         return false;
     bool found = false;
-    _tree.RayCast(ray.origin, direction, maxDistance, radius, filter.layers,
-                  [&](std::uint32_t item, float limit)
-                  {
-                      const Entry& e = _entries[item];
-                      if (e.trigger && !filter.includeTriggers) return limit;
-                      ShapeHit h;
-                      if (!Intersection::SphereCastShape(e.shape, ray.origin, radius, direction, limit, h))
-                          return limit;
-                      hit = h;
-                      hit.shape = IdOf(item);
-                      found = true;
-                      return h.distance;
-                  });
+    auto visit = [&](std::uint32_t item, float limit)
+    {
+        const Entry& e = _entries[item];
+        if (e.trigger && !filter.includeTriggers) return limit;
+        ShapeHit h;
+        if (!Intersection::SphereCastShape(e.shape, ray.origin, radius, direction, limit, h)) return limit;
+        hit = h;
+        hit.shape = IdOf(item);
+        found = true;
+        return h.distance;
+    };
+    _tree.RayCast(ray.origin, direction, maxDistance, radius, filter.layers, visit);
+    _moving.RayCast(ray.origin, direction, found ? hit.distance : maxDistance, radius, filter.layers, visit);
     return found;
 }
 
@@ -339,14 +403,15 @@ bool CollisionWorld::CheckSphere(const Vector3& center, float radius, const Quer
     if (!ValidSphere(center, radius, "CheckSphere")) return false;
     const Vector3 r{radius, radius, radius};
     bool found = false;
-    _tree.Query({center - r, center + r}, filter.layers,
-                [&](std::uint32_t item)
-                {
-                    const Entry& e = _entries[item];
-                    if (e.trigger && !filter.includeTriggers) return true;
-                    found = Intersection::SphereOverlapsShape(e.shape, center, radius);
-                    return !found;
-                });
+    auto visit = [&](std::uint32_t item)
+    {
+        const Entry& e = _entries[item];
+        if (e.trigger && !filter.includeTriggers) return true;
+        found = Intersection::SphereOverlapsShape(e.shape, center, radius);
+        return !found;
+    };
+    _tree.Query({center - r, center + r}, filter.layers, visit);
+    if (!found) _moving.Query({center - r, center + r}, filter.layers, visit);
     return found;
 }
 
@@ -356,45 +421,181 @@ int CollisionWorld::OverlapSphere(const Vector3& center, float radius, const Que
     if (!ValidSphere(center, radius, "OverlapSphere") || found.empty()) return 0;
     const Vector3 r{radius, radius, radius};
     std::size_t count = 0;
-    _tree.Query({center - r, center + r}, filter.layers,
-                [&](std::uint32_t item)
-                {
-                    const Entry& e = _entries[item];
-                    if (e.trigger && !filter.includeTriggers) return true;
-                    if (!Intersection::SphereOverlapsShape(e.shape, center, radius)) return true;
-                    found[count++] = IdOf(item);
-                    return count < found.size();
-                });
+    auto visit = [&](std::uint32_t item)
+    {
+        const Entry& e = _entries[item];
+        if (e.trigger && !filter.includeTriggers) return true;
+        if (!Intersection::SphereOverlapsShape(e.shape, center, radius)) return true;
+        found[count++] = IdOf(item);
+        return count < found.size();
+    };
+    _tree.Query({center - r, center + r}, filter.layers, visit);
+    if (count < found.size()) _moving.Query({center - r, center + r}, filter.layers, visit);
     return static_cast<int>(count);
+}
+
+void CollisionWorld::TestPair(std::uint32_t i, std::uint32_t j)
+{
+    if (!Intersection::ShapesOverlap(_entries[i].shape, _entries[j].shape)) return;
+    const ShapeId a = IdOf(i);
+    const ShapeId b = IdOf(j);
+    _scratch.push_back(a < b ? ShapePair{a, b} : ShapePair{b, a});
 }
 
 void CollisionWorld::UpdateTriggerPairs(std::vector<ShapePair>& entered)
 {
     entered.clear();
     _scratch.clear();
-    for (std::uint32_t i = 0; i < _entries.size(); ++i)
+    // Moving shapes against still ones: one search each in the still shapes' tree, whose size does not grow
+    // with the number of moving shapes.
+    if (_tree.LeafCount() > 0)
     {
-        const Entry& self = _entries[i];
-        if (!self.alive || !self.hasBody || self.proxy == AabbTree::Null) continue;
-        const LayerMask partners = _interacts[self.layer];
-        _tree.Query(self.bounds, partners,
-                    [&](std::uint32_t j)
-                    {
-                        const Entry& other = _entries[j];
-                        if (j == i || !(self.trigger || other.trigger)) return true;
-                        // A pair of two bodies is found from both sides; keep the one from the smaller index.
-                        if (other.hasBody && j < i) return true;
-                        if (self.group != 0 && self.group == other.group) return true;
-                        if (!Intersection::ShapesOverlap(self.shape, other.shape)) return true;
-                        const ShapeId a = IdOf(i);
-                        const ShapeId b = IdOf(j);
-                        _scratch.push_back(a < b ? ShapePair{a, b} : ShapePair{b, a});
-                        return true;
-                    });
+        for (const Mover& m : _movers)
+        {
+            const std::uint32_t i = m.entry;
+            const Entry& self = _entries[i];
+            _tree.Query(self.bounds, _interacts[self.layer],
+                        [&](std::uint32_t j)
+                        {
+                            const Entry& other = _entries[j];
+                            if (!(self.trigger || other.trigger)) return true;
+                            if (self.group != 0 && self.group == other.group) return true;
+                            TestPair(i, j);
+                            return true;
+                        });
+        }
     }
+    FindMovingPairs();
     std::sort(_scratch.begin(), _scratch.end());
     std::set_difference(_scratch.begin(), _scratch.end(), _pairs.begin(), _pairs.end(),
                         std::back_inserter(entered));
     _pairs.swap(_scratch);
+}
+
+namespace
+{
+// Grid cells a box may span per axis before the shape is searched in the tree instead.
+constexpr std::int32_t MaxCellsPerAxis = 4;
+
+std::int32_t CellOf(float v, float inverseSize)
+{
+    // Clamped so that far-off or huge shapes still give integers; clamping keeps the order, which is all
+    // the pair search relies on.
+    const float c = std::floor(v * inverseSize);
+    return static_cast<std::int32_t>(std::clamp(c, -1073741824.0f, 1073741824.0f));
+}
+
+std::uint32_t HashCell(std::int32_t x, std::int32_t y, std::int32_t z)
+{
+    return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+           static_cast<std::uint32_t>(z) * 83492791u;
+}
+} // namespace
+
+// Pairs of moving shapes, found in a uniform grid rebuilt at every search: each shape goes into the few cells
+// its box touches, the cells are bucketed by a hash with one counting pass, and only shapes sharing a cell
+// are compared. Every step is linear in the number of moving shapes.
+void CollisionWorld::FindMovingPairs()
+{
+    if (_movers.size() < 2) return;
+    bool anyTrigger = false;
+    float extentSum = 0.0f;
+    for (const Mover& m : _movers)
+    {
+        anyTrigger = anyTrigger || m.trigger;
+        const Vector3 size = m.box.max - m.box.min;
+        extentSum += std::max({size.x, size.y, size.z});
+    }
+    // Without a trigger among them no two moving shapes can pair.
+    if (!anyTrigger) return;
+
+    // Cells twice the mean size hold most shapes in one to eight cells.
+    const float cellSize = 2.0f * extentSum / static_cast<float>(_movers.size());
+    // Sizes near the float range leave no usable cell: then every shape searches the tree.
+    const bool gridless = !(cellSize > 0.0f) || !std::isfinite(cellSize);
+    const float inverse = gridless ? 0.0f : 1.0f / cellSize;
+    // Room for eight cells a shape up front: the count moves a little from step to step as shapes cross
+    // cell borders, and a warm search must not grow its buffers.
+    const std::size_t room = 8 * _movers.size();
+    _cells.clear();
+    _cells.reserve(room);
+    _cellsByBucket.reserve(room);
+    _bucketStart.reserve(std::bit_ceil(room) + 1);
+    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
+    {
+        Mover& m = _movers[slot];
+        const std::int32_t x0 = CellOf(m.box.min.x, inverse), x1 = CellOf(m.box.max.x, inverse);
+        const std::int32_t y0 = CellOf(m.box.min.y, inverse), y1 = CellOf(m.box.max.y, inverse);
+        const std::int32_t z0 = CellOf(m.box.min.z, inverse), z1 = CellOf(m.box.max.z, inverse);
+        m.large = gridless || std::int64_t{x1} - x0 >= MaxCellsPerAxis ||
+                  std::int64_t{y1} - y0 >= MaxCellsPerAxis || std::int64_t{z1} - z0 >= MaxCellsPerAxis;
+        if (m.large) continue;
+        for (std::int32_t x = x0; x <= x1; ++x)
+            for (std::int32_t y = y0; y <= y1; ++y)
+                for (std::int32_t z = z0; z <= z1; ++z)
+                    _cells.push_back({x, y, z, 0, slot});
+    }
+
+    // Counting sort of the cells by hash bucket (at least as many buckets as cells, a power of two); the
+    // sorted array is then walked run by run, never bucket by bucket.
+    std::size_t buckets = 16;
+    while (buckets < _cells.size())
+        buckets *= 2;
+    const auto mask = static_cast<std::uint32_t>(buckets - 1);
+    _bucketStart.assign(buckets + 1, 0);
+    for (Cell& c : _cells)
+    {
+        c.bucket = HashCell(c.x, c.y, c.z) & mask;
+        ++_bucketStart[c.bucket + 1];
+    }
+    for (std::size_t b = 0; b < buckets; ++b)
+        _bucketStart[b + 1] += _bucketStart[b];
+    _cellsByBucket.resize(_cells.size());
+    for (const Cell& c : _cells)
+        _cellsByBucket[_bucketStart[c.bucket]++] = c;
+
+    auto candidates = [&](const Mover& a, const Mover& b)
+    {
+        return (a.trigger || b.trigger) && (_interacts[a.layer] & MaskOfLayer(b.layer)) != 0 &&
+               !(a.group != 0 && a.group == b.group) && a.box.Overlaps(b.box);
+    };
+    const std::size_t count = _cellsByBucket.size();
+    for (std::size_t p = 0; p < count; ++p)
+    {
+        const Cell& cp = _cellsByBucket[p];
+        for (std::size_t q = p + 1; q < count && _cellsByBucket[q].bucket == cp.bucket; ++q)
+        {
+            const Cell& cq = _cellsByBucket[q];
+            if (cq.x != cp.x || cq.y != cp.y || cq.z != cp.z) continue; // another cell, same bucket
+            const Mover& a = _movers[cp.mover];
+            const Mover& o = _movers[cq.mover];
+            if (!candidates(a, o)) continue;
+            // Two boxes share every cell their overlap touches; only the cell of the overlap's low corner
+            // reports them, so each pair comes once.
+            if (CellOf(std::max(a.box.min.x, o.box.min.x), inverse) != cp.x ||
+                CellOf(std::max(a.box.min.y, o.box.min.y), inverse) != cp.y ||
+                CellOf(std::max(a.box.min.z, o.box.min.z), inverse) != cp.z)
+                continue;
+            TestPair(a.entry, o.entry);
+        }
+    }
+
+    // Shapes too large for the grid search the moving tree; a pair of two of them is found from both sides
+    // and kept from the smaller slot.
+    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
+    {
+        const Mover& m = _movers[slot];
+        if (!m.large) continue;
+        _moving.Query(m.box, _interacts[m.layer],
+                      [&](std::uint32_t j)
+                      {
+                          const auto other = static_cast<std::uint32_t>(_entries[j].moverSlot);
+                          if (other == slot) return true;
+                          const Mover& o = _movers[other];
+                          if (o.large && other < slot) return true;
+                          if (candidates(m, o)) TestPair(m.entry, o.entry);
+                          return true;
+                      });
+    }
 }
 } // namespace Engine

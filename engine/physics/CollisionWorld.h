@@ -102,14 +102,19 @@ public:
     // The pairs found overlapping by the last UpdateTriggerPairs, sorted.
     const std::vector<ShapePair>& TriggerPairs() const { return _pairs; }
 
-    // Rebuilds the broadphase tree when enough shapes were added, removed, enabled or disabled since the last
-    // rebuild for a fresh tree to pay off (a quarter of them, at least 16), and refreshes the tree's
-    // fast query copy if a change made it stale. Call after bulk changes; the physics world calls it at each
-    // step and before each query.
+    // Brings the broadphase up to date after changes. The still shapes' tree is rebuilt when enough shapes
+    // were added, removed, enabled or disabled since its last rebuild (a quarter of them, at least 16); the
+    // moving shapes' tree (those with a body) is refitted to where they are now, and rebuilt on the same
+    // count or once refitting has let it grow four times as costly to search as it was when built. Either
+    // tree's fast query copy is refreshed if a change made it stale. Call after bulk changes; the physics
+    // world calls it at each step and before each query.
     void Optimize();
 
-    // The broadphase (tests and measurements).
+    // The broadphase of the shapes without a body (tests and measurements).
     const AabbTree& Tree() const { return _tree; }
+    // The broadphase of the shapes that move with a rigid body: leaves take their new boxes in place and
+    // the tree is refitted, instead of reinserting each leaf that moved.
+    const AabbTree& MovingTree() const { return _moving; }
 
 private:
     struct Entry
@@ -118,7 +123,8 @@ private:
         Aabb bounds;
         void* userData = nullptr;
         std::uint64_t group = 0;
-        std::int32_t proxy = AabbTree::Null;
+        std::int32_t proxy = AabbTree::Null; // in _moving when hasBody, in _tree otherwise
+        std::int32_t moverSlot = -1;         // index into _movers while in _moving
         std::uint32_t generation = 1;
         std::uint8_t layer = 0;
         bool trigger = false;
@@ -132,12 +138,46 @@ private:
     ShapeId IdOf(std::uint32_t index) const { return {index + 1, _entries[index].generation}; }
     void Link(std::uint32_t index);
     void Unlink(std::uint32_t index);
+    AabbTree& TreeOf(const Entry& e) { return e.hasBody ? _moving : _tree; }
+    // Exact test and record of a candidate pair that passed the filters.
+    void TestPair(std::uint32_t i, std::uint32_t j);
+    void FindMovingPairs();
+
+    // A shape in the moving tree as the pair search reads it, kept up to date with its entry so that the
+    // search runs over one packed array.
+    struct Mover
+    {
+        Aabb box; // the leaf's box
+        std::uint64_t group = 0;
+        std::uint32_t entry = 0;
+        std::uint8_t layer = 0;
+        bool trigger = false;
+        bool large = false; // spans too many grid cells: searched in the moving tree instead
+    };
+    Mover* MoverOf(const Entry& e)
+    {
+        return e.moverSlot >= 0 ? &_movers[static_cast<std::size_t>(e.moverSlot)] : nullptr;
+    }
+    // One grid cell a moving shape touches.
+    struct Cell
+    {
+        std::int32_t x, y, z;
+        std::uint32_t bucket;
+        std::uint32_t mover;
+    };
 
     std::vector<Entry> _entries;
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _count = 0;
     AabbTree _tree;
     int _treeChanges = 0;
+    AabbTree _moving;
+    int _movingChanges = 0;
+    std::vector<Mover> _movers; // the shapes in _moving, by moverSlot
+    // Reused by the pair search from step to step, so a warm search allocates nothing.
+    std::vector<Cell> _cells;
+    std::vector<Cell> _cellsByBucket;
+    std::vector<std::uint32_t> _bucketStart;
     std::array<LayerMask, 32> _interacts;
     std::vector<ShapePair> _pairs;
     std::vector<ShapePair> _scratch;

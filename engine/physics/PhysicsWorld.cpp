@@ -170,23 +170,47 @@ void PhysicsWorld::Sync(Collider& collider)
         return;
     }
     collider._warnedBadShape = false;
-    _collision.SetShape(collider._shape, shape);
-    _collision.SetEnabled(collider._shape, true);
-    if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
-    _collision.SetTrigger(collider._shape, key.trigger);
-    // The attached body only changes with the parent chain or when a rigid body comes or goes.
+    // The attached body only changes with the parent chain or when a rigid body comes or goes. It is set
+    // first: it decides which tree the shape goes into once enabled.
     if (!chainSame)
     {
         const Rigidbody* body = collider.AttachedRigidbody();
         _collision.SetBody(collider._shape, body != nullptr, body ? body->InstanceId() : 0);
     }
+    _collision.SetShape(collider._shape, shape);
+    _collision.SetEnabled(collider._shape, true);
+    if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
+    _collision.SetTrigger(collider._shape, key.trigger);
     collider._key = key;
 }
 
 void PhysicsWorld::SyncTransforms()
 {
-    for (Collider* c : _colliders)
-        Sync(*c);
+    // Colliders and their transforms lie all over the heap, and with thousands of them the loop waits on
+    // memory more than it computes: each collider is fetched some iterations ahead, and its transform (the
+    // one its last sync recorded) a few iterations later, once the collider has arrived.
+    constexpr std::size_t ColliderAhead = 8;
+    constexpr std::size_t TransformAhead = 4;
+    const std::size_t count = _colliders.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i + ColliderAhead < count)
+        {
+            const auto* bytes = reinterpret_cast<const char*>(_colliders[i + ColliderAhead]);
+            for (std::size_t line = 0; line < sizeof(Collider); line += 64)
+                __builtin_prefetch(bytes + line);
+        }
+        if (i + TransformAhead < count)
+        {
+            const Collider::SyncKey& key = _colliders[i + TransformAhead]->_key;
+            if (key.depth > 0)
+            {
+                __builtin_prefetch(key.chain[0]);
+                __builtin_prefetch(static_cast<const char*>(key.chain[0]) + 64);
+            }
+        }
+        Sync(*_colliders[i]);
+    }
     _collision.Optimize();
 }
 

@@ -220,3 +220,78 @@ TEST_F(AabbTreeChurn, RayWalkVisitsEveryEnteredLeafAndHonoursClipping)
         EXPECT_EQ(stops, 1);
     }
 }
+
+TEST_F(AabbTreeChurn, LeavesGivenBoxesInPlaceAreFoundBeforeAndAfterARefit)
+{
+    Churn(2000);
+    _tree.Rebuild();
+    _tree.Flatten();
+    auto check = [&](const char* stage, int round)
+    {
+        ASSERT_TRUE(_tree.Validate()) << stage << ", round " << round;
+        for (int q = 0; q < 50; ++q)
+        {
+            const Aabb query = RandomBox().Grown(static_cast<float>(q % 4));
+            std::vector<std::uint32_t> found;
+            _tree.Query(query, AllLayers,
+                        [&](std::uint32_t item)
+                        {
+                            found.push_back(item);
+                            return true;
+                        });
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t i = 0; i < _leaves.size(); ++i)
+                if (_leaves[i].live && _leaves[i].box.Overlaps(query)) expected.push_back(i);
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << stage << ", round " << round << ", query " << q;
+        }
+    };
+    std::uniform_real_distribution<float> drift(0.0f, 1.5f);
+    for (int round = 0; round < 8; ++round)
+    {
+        // Every leaf drifts the same way, as a crowd does, some much further than their neighbours.
+        for (Leaf& leaf : _leaves)
+        {
+            if (!leaf.live) continue;
+            const Vector3 shift{drift(_rng), 0.1f * _step(_rng),
+                                drift(_rng) * (leaf.proxy % 3 == 0 ? 4.0f : 1.0f)};
+            leaf.box = {leaf.box.min + shift, leaf.box.max + shift};
+            _tree.SetBox(leaf.proxy, leaf.box);
+        }
+        EXPECT_FALSE(_tree.IsFlat()) << "the wide copy holds the old boxes";
+        EXPECT_TRUE(_tree.NeedsRefit());
+        check("moved", round);
+        if (round % 3 == 2)
+        {
+            // A leaf coming in between changes the tree's shape: the refit cannot refresh the copy in place.
+            const Aabb box = RandomBox();
+            _leaves.push_back({_tree.Create(box, static_cast<std::uint32_t>(_leaves.size()), MaskOfLayer(0)),
+                               box, MaskOfLayer(0), true});
+            _tree.Refit();
+            EXPECT_FALSE(_tree.IsFlat());
+            _tree.Flatten();
+        }
+        else
+        {
+            _tree.Refit();
+            EXPECT_TRUE(_tree.IsFlat()) << "same shape: the copy gets the new boxes in place";
+        }
+        EXPECT_FALSE(_tree.NeedsRefit());
+        check("refitted", round);
+        for (const Leaf& l : _leaves)
+        {
+            if (l.live)
+            {
+                ASSERT_TRUE(_tree.StoredBox(l.proxy).Contains(l.box) &&
+                            l.box.Contains(_tree.StoredBox(l.proxy)));
+            }
+        }
+    }
+    // The crowd has spread apart: the refitted tree costs more to search than a fresh build of it.
+    const float refitted = _tree.Cost();
+    EXPECT_GT(refitted, 0.0f);
+    _tree.Rebuild();
+    EXPECT_LT(_tree.Cost(), refitted);
+    EXPECT_EQ(_tree.Cost(), _tree.CostAtRebuild());
+    check("rebuilt", 0);
+}
