@@ -19,9 +19,11 @@ bool PrepareDataFolder(const std::string& path, std::string& error)
             error = "the data folder '" + path + "' is not a folder";
             return false;
         }
-        if (::access(path.c_str(), R_OK | W_OK | X_OK) != 0)
+        // A folder that cannot be written is still played from: the stores warn and keep the game's
+        // values in memory. One that cannot be read would start a player's progress from nothing.
+        if (::access(path.c_str(), R_OK | X_OK) != 0)
         {
-            error = "the data folder '" + path + "' cannot be read and written";
+            error = "the data folder '" + path + "' cannot be read";
             return false;
         }
         return true;

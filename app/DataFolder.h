@@ -4,8 +4,8 @@
 
 namespace Kestrune::App
 {
-// Checks a --data-dir value before the stores open it: an existing folder must be readable and
-// writable, a missing one is created. False with `error` set (one line) otherwise.
+// Checks a --data-dir value before the stores open it: an existing folder must be readable (one that
+// cannot be written is played from, the stores warn), a missing one is created. False with `error` set (one line) otherwise.
 bool PrepareDataFolder(const std::string& path, std::string& error);
 
 // A fresh folder under the system's temporary folder, removed with this object.
