@@ -29,6 +29,8 @@ private:
     std::string ResolveTarget(const nlohmann::json& target, Engine::Vector2& out);
     std::string Pointer(const ScenarioStep& step);
     std::string Dump(const std::string& what);
+    // A quit step ran, or the game is quitting (its window was closed).
+    bool Stopped() const;
 
     GameHost& _host;
     bool _quit = false;

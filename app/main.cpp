@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/window/Window.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
 
     CLI::App* play = app.add_subcommand("play", "Start the game");
     AddHostOptions(*play, options);
+    Kestrune::App::WindowOptions window;
+    Kestrune::App::AddWindowOptions(*play, window);
 
     try
     {
@@ -74,6 +77,16 @@ int main(int argc, char** argv)
     }
 
     if (run->parsed()) return Run(options, scene, script);
+    if (play->parsed() && Kestrune::App::HasDisplay())
+    {
+        GameHost host(options);
+        return Kestrune::App::RunWindowed(host, window);
+    }
+    if (play->parsed() && Kestrune::App::NeedsWindow(window))
+    {
+        std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display\n");
+        return 2;
+    }
     if (play->parsed())
     {
         std::printf("The game is not playable yet: running the first scene of the build list headless.\n");
