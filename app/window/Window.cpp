@@ -208,6 +208,9 @@ int RunWindowed(GameHost& host, const WindowOptions& options)
             return 2;
         }
     }
+    // Whoever watches a window's output (a terminal, a test driving the mouse) reads it as it comes.
+    std::fflush(stdout);
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     GameWindow window;
     if (!window.Open(host.Runtime(), "Kestrune")) return 2;
     host.Runtime().Service<Engine::AudioSystem>().OpenDevice();
