@@ -8,7 +8,7 @@ preset="${1:-dev}"
 packages=(
   build-essential cmake ninja-build pkg-config git python3
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
   clang libclang-rt-14-dev xvfb xauth
 )

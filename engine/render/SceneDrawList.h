@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/physics/Shape.h"
+
+#include <vector>
+
+namespace Engine
+{
+class Renderer;
+class Runtime;
+class SceneObject;
+class WorldText;
+
+// What the 3D pass and the world overlays draw this frame, gathered from the active objects of every
+// live scene (the kept one last), in hierarchy order. Pointers are valid until the end of the frame.
+//
+// Which objects show, and in which colour:
+// - each active collider whose object or parent has an active Renderer: its shape, in the drawn
+//   material's colour of the object's own renderer, else the parent's;
+// - each active solid (non-trigger) collider with no such renderer: its shape, in a neutral colour of
+//   its layer (SolidColor), so the board's tiles, safe areas, buttons and pad show; triggers without a
+//   renderer (walls, volumes) are not drawn;
+// - an object with an active Renderer and no collider: a small box (MarkerEdge) at its position, turned
+//   and scaled with it, unless its parent's shape is drawn (it is then part of the parent's look);
+// - every active WorldText;
+// - every interface element outside a canvas (an object with a RectTransform whose parent has none):
+//   a world panel, such as a health bar, drawn by the overlays with its children.
+// Objects carrying a Canvas and everything below them belong to the screen interface and are skipped.
+class SceneDrawList
+{
+public:
+    struct ShapeItem
+    {
+        // World space.
+        Shape shape;
+        Color color;
+    };
+
+    // Edge of the box drawn for a renderer without a collider, world units before the object's scale.
+    static constexpr float MarkerEdge = 0.4f;
+
+    // Rebuilds the lists from `runtime`'s scenes; the storage is reused.
+    void Build(Runtime& runtime);
+
+    const std::vector<ShapeItem>& Shapes() const { return _shapes; }
+    const std::vector<const WorldText*>& Texts() const { return _texts; }
+    // Root objects of the world panels.
+    const std::vector<const SceneObject*>& Panels() const { return _panels; }
+
+    // The colour of a solid collider drawn without a renderer, by its object's layer (0 to 31).
+    static Color SolidColor(int layer);
+
+private:
+    // parentRenderer: the parent's live renderer; parentShaped: a collider shape of the parent is drawn.
+    void Visit(const SceneObject& object, const Renderer* parentRenderer, bool parentShaped, int depth);
+
+    std::vector<ShapeItem> _shapes;
+    std::vector<const WorldText*> _texts;
+    std::vector<const SceneObject*> _panels;
+};
+} // namespace Engine
