@@ -5,15 +5,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/PngWriter.h"
 
 #include <SDL.h>
 
-#if __has_include("engine/render/FrameRenderer.h")
-#include "engine/render/FrameRenderer.h"
-#include "engine/render/PngWriter.h"
-#else
-#include "app/window/FrameRendererStub.h"
-#endif
 
 namespace Kestrune::App
 {
@@ -50,7 +46,8 @@ bool GameWindow::Open(Engine::Runtime& runtime, const std::string& title)
         return false;
     }
     _frameRenderer = std::make_unique<Engine::FrameRenderer>(_renderer);
-    if (!_frameRenderer->Ok()) return false; // the frame renderer has said why
+    // Without its font the frame renderer still draws everything but text (it has said why).
+    if (!_frameRenderer->Ok()) Engine::Log::Warning("The window draws without text");
     UpdateSize(runtime);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer, &info);

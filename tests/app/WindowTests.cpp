@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CommandRunner.h"
@@ -604,31 +605,53 @@ bool ReadPng(const fs::path& path, Image& image)
 
 // [SECTION] The real window in a virtual display
 
-// What the game shows at the end of a window scenario, played headless in this process at the window's
-// size with the same fixed frames: where the Play button and the board's tiles are on the screen.
-struct Layout
-{
-    Engine::UiRect play;                // game pixels; zero when the button is not active
-    std::vector<Engine::Vector2> tiles; // centres of the board's tiles, game pixels
-};
-
 const std::string Scenarios = std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/";
 
-Layout LayoutAfter(const std::string& scenario, const fs::path& dataDir, int extraFrames)
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An interface element as the frame should show it: its screen rectangle and drawn colour.
+struct Shown
+{
+    Engine::UiRect rect; // game pixels
+    Colour colour;
+    float alpha = 0.0f;
+};
+
+// What the game shows after the given scenario steps, played headless in this process at the window's
+// size with the same fixed frames as the window's run: the named interface elements (when active) and
+// the centres of the board's tiles through the main camera.
+struct Layout
+{
+    std::map<std::string, Shown> ui;
+    std::vector<Engine::Vector2> tiles;
+};
+
+Layout LayoutAfter(const std::string& steps, const fs::path& dataDir, const std::vector<std::string>& paths)
 {
     Layout layout;
     Kestrune::App::GameHost host({KESTRUNE_ASSETS_DIR, dataDir.string()});
     host.Runtime().Service<Engine::Input>().SetScreenSize(540, 960);
     std::string error;
-    const auto steps = Kestrune::App::ReadScenario(Scenarios + scenario, error);
-    if (!steps || !host.LoadFirstScene("")) return layout;
-    Kestrune::App::ScenarioRunner(host).Run(*steps);
-    for (int i = 0; i < extraFrames; ++i)
-        host.StepFrame();
+    const auto scenario = Kestrune::App::ParseScenario(steps, "layout", error);
+    if (!scenario || !host.LoadFirstScene("")) return layout;
+    Kestrune::App::ScenarioRunner(host).Run(*scenario);
     Engine::SceneManager& scenes = host.Runtime().Scenes();
-    if (Engine::SceneObject* play = scenes.FindObject("Interface/Menus/Start/Play");
-        play && play->ActiveInHierarchy())
-        layout.play = play->GetComponent<Engine::RectTransform>()->ScreenRect();
+    for (const std::string& path : paths)
+    {
+        Engine::SceneObject* object = scenes.FindObject(path);
+        if (!object || !object->ActiveInHierarchy()) continue;
+        const Engine::RectTransform* rect = object->GetComponent<Engine::RectTransform>();
+        const Engine::Image* image = object->GetComponent<Engine::Image>();
+        if (!rect || !image) continue;
+        const Engine::Color c = image->DrawColor();
+        auto channel = [](float v)
+        { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        layout.ui[path] = {rect->ScreenRect(), {channel(c.r), channel(c.g), channel(c.b)}, c.a};
+    }
     std::vector<Kestrune::Core::GridTile*> tiles;
     scenes.FindAll(tiles);
     if (Engine::Camera* camera = Engine::Camera::Main())
@@ -656,6 +679,8 @@ std::map<int, int> Palette(const Image& image)
 // The picture is a real frame: many colours, none covering nearly all of it.
 void ExpectNotFlat(const Image& image, const std::string& what)
 {
+    EXPECT_EQ(image.width, 540) << what;
+    EXPECT_EQ(image.height, 960) << what;
     const std::map<int, int> palette = Palette(image);
     int total = 0, most = 0;
     for (const auto& [colour, count] : palette)
@@ -666,6 +691,24 @@ void ExpectNotFlat(const Image& image, const std::string& what)
     EXPECT_GE(palette.size(), 12u) << what << " has hardly any colours";
     EXPECT_LT(most, total * 9 / 10) << what << " is one colour almost everywhere";
 }
+
+// A shown button is painted in its colour left and right of its label, and not just outside it.
+void ExpectButton(const Image& image, const Layout& layout, const std::string& path)
+{
+    ASSERT_TRUE(layout.ui.count(path)) << path << " is not shown";
+    const Shown& b = layout.ui.at(path);
+    ASSERT_GT(b.alpha, 0.99f) << path << " has not finished fading in";
+    const Engine::UiRect& r = b.rect;
+    for (float fx : {0.12f, 0.88f})
+        EXPECT_LE(image.AtGame(r.x + r.width * fx, r.y + r.height * 0.5f).Distance(b.colour), 24)
+            << path << " in " << b.colour << " at " << fx << " of its width";
+    EXPECT_GT(image.AtGame(r.x + r.width * 0.5f, r.y - 12.0f).Distance(b.colour), 60) << "below " << path;
+    EXPECT_GT(image.AtGame(r.x + r.width * 0.5f, r.y + r.height + 12.0f).Distance(b.colour), 60)
+        << "above " << path;
+}
+
+const std::string PlayButton = "Interface/Menus/Start/Play";
+const std::string AgainButton = "Interface/Menus/Win/Box/Again";
 
 class WindowPlay : public testing::Test
 {
@@ -712,33 +755,25 @@ protected:
     Testing::TempFolder folder{"kestrune-window"};
 };
 
-TEST_F(WindowPlay, TheStartMenuShowsItsPlayButtonOverTheBoard)
+TEST_F(WindowPlay, TheStartMenuShowsItsPlayButton)
 {
     Image image;
     Testing::CommandResult run;
     ASSERT_TRUE(Screenshot("window-menu.jsonl", 0.0, image, run)) << run.out;
-    EXPECT_EQ(image.width, 540);
-    EXPECT_EQ(image.height, 960);
     ExpectNotFlat(image, "the start menu");
-
-    const Layout layout = LayoutAfter("window-menu.jsonl", folder / "layout", 1);
-    ASSERT_GT(layout.play.width, 0.0f) << "the Play button is shown";
-    // The button's own colour (0.2, 0.6, 1) at the left and right of its label.
-    const Colour button{51, 153, 255};
-    const Engine::UiRect& r = layout.play;
-    for (float fx : {0.12f, 0.88f})
-        EXPECT_LE(image.AtGame(r.x + r.width * fx, r.y + r.height * 0.5f).Distance(button), 24)
-            << "inside the Play button at " << fx << " of its width";
-    EXPECT_GT(image.AtGame(r.x + r.width * 0.5f, r.y - 12.0f).Distance(button), 60) << "below the button";
-    EXPECT_GT(image.AtGame(r.x + r.width * 0.5f, r.y + r.height + 12.0f).Distance(button), 60) << "above it";
+    // The screenshot frame comes one frame after the script.
+    const Layout layout = LayoutAfter(FileText(Scenarios + "window-menu.jsonl") + "{\"frames\": 1}\n",
+                                      folder / "layout", {PlayButton});
+    ExpectButton(image, layout, PlayButton);
 }
 
 TEST_F(WindowPlay, AClickOnPlayThroughTheWindowStartsTheBattle)
 {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    const Layout layout = LayoutAfter("window-menu.jsonl", folder / "layout", 0);
-    ASSERT_GT(layout.play.width, 0.0f);
-    const Engine::Vector2 centre = layout.play.Center();
+    const std::string menu = FileText(Scenarios + "window-menu.jsonl");
+    const Layout before = LayoutAfter(menu, folder / "layout", {PlayButton});
+    ASSERT_TRUE(before.ui.count(PlayButton));
+    const Engine::Vector2 centre = before.ui.at(PlayButton).rect.Center();
     // The window's points are the game's pixels here, y down.
     const int x = static_cast<int>(centre.x), y = 960 - static_cast<int>(centre.y);
     const fs::path png = folder / "battle.png", out = folder / "play.out";
@@ -751,23 +786,38 @@ TEST_F(WindowPlay, AClickOnPlayThroughTheWindowStartsTheBattle)
         "window=$(xdotool search --name '^Kestrune$' | tail -n 1)\n" +
         "xdotool mousemove --window \"$window\" " + std::to_string(x) + " " + std::to_string(y) +
         " click 1\n" + "wait $pid\n");
-    std::ifstream played(out);
-    const std::string printed((std::istreambuf_iterator<char>(played)), std::istreambuf_iterator<char>());
+    const std::string printed = FileText(out);
     ASSERT_EQ(run.code, 0) << "clicked at " << x << ", " << y << "\n" << run.out << printed;
     EXPECT_NE(printed.find("New State => <color=White>InGame</Color>"), std::string::npos) << printed;
 
     Image image;
     ASSERT_TRUE(ReadPng(png, image)) << printed;
     ExpectNotFlat(image, "the battle");
-    // The board's tiles look alike, and unlike the Play button that is gone.
-    const Layout battle = LayoutAfter("window-menu.jsonl", folder / "layout2", 0);
+    // The same battle headless, started by a click on the same button, shows where the tiles are now
+    // that the wave has switched the overhead camera on.
+    const Layout battle = LayoutAfter(menu + "{\"click\": \"" + PlayButton + "\"}\n{\"seconds\": 2.2}\n",
+                                      folder / "layout2", {PlayButton});
+    EXPECT_FALSE(battle.ui.count(PlayButton)) << "the start menu has closed";
     ASSERT_EQ(battle.tiles.size(), 12u);
-    const Colour first = image.AtGame(battle.tiles[0].x, battle.tiles[0].y);
-    int alike = 0;
+    float left = battle.tiles[0].x, right = left;
     for (const Engine::Vector2& t : battle.tiles)
-        if (image.AtGame(t.x, t.y).Distance(first) <= 30) ++alike;
-    EXPECT_GE(alike, 8) << "most tiles show the same colour, " << first;
-    EXPECT_GT(image.AtGame(centre.x, centre.y).Distance({51, 153, 255}), 60) << "the start menu has closed";
+    {
+        left = std::min(left, t.x);
+        right = std::max(right, t.x);
+    }
+    // The tiles are three columns: beside the board, one and a half columns further out, is the ground.
+    const float column = (right - left) / 2.0f;
+    const Colour tile = image.AtGame(battle.tiles[0].x, battle.tiles[0].y);
+    for (const Engine::Vector2& t : battle.tiles)
+    {
+        ASSERT_TRUE(t.x > 0 && t.x < 540 && t.y > 0 && t.y < 960) << "a tile off the screen";
+        EXPECT_LE(image.AtGame(t.x, t.y).Distance(tile), 30) << "tiles look alike; " << tile;
+        EXPECT_GT(image.AtGame(left - 1.5f * column, t.y).Distance(tile), 40)
+            << "left of the board is not a tile";
+        EXPECT_GT(image.AtGame(right + 1.5f * column, t.y).Distance(tile), 40) << "right of the board";
+    }
+    EXPECT_GT(image.AtGame(centre.x, centre.y).Distance(before.ui.at(PlayButton).colour), 60)
+        << "no Play button is drawn any more";
 }
 
 TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
@@ -777,14 +827,32 @@ TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
     ASSERT_TRUE(Screenshot("window-win.jsonl", 0.2, image, run)) << run.out;
     EXPECT_NE(run.out.find("New State => <color=White>Win</Color>"), std::string::npos) << run.out;
     ExpectNotFlat(image, "the win panel");
+    const Layout layout =
+        LayoutAfter(FileText(Scenarios + "window-win.jsonl") + "{\"seconds\": 0.2}\n{\"frames\": 1}\n",
+                    folder / "layout", {AgainButton, PlayButton});
+    ExpectButton(image, layout, AgainButton);
+    EXPECT_FALSE(layout.ui.count(PlayButton));
 }
 
-TEST_F(WindowPlay, OptionsThatNeedAWindowAreRefusedWithoutADisplay)
+TEST(WindowCommand, OptionsThatNeedAWindowAreRefusedWithoutADisplay)
 {
-    const Testing::CommandResult run = InDisplay("unset DISPLAY WAYLAND_DISPLAY\n" +
-                                                 Play("--screenshot " + (folder / "x.png").string()) + "\n");
-    EXPECT_EQ(run.code, 2) << run.out;
-    EXPECT_NE(run.out.find("need a display"), std::string::npos) << run.out;
+    Testing::TempFolder folder{"kestrune-window"};
+    for (const std::string& option :
+         {"--screenshot " + (folder / "x.png").string(), std::string("--frame-stats"),
+          "--script " + Scenarios + "window-menu.jsonl"})
+    {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(KESTRUNE_EXECUTABLE) +
+                                    " play --data-dir " + (folder / "data").string() + " " + option + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << option << "\n" << out;
+        EXPECT_NE(out.find("need a display"), std::string::npos) << out;
+    }
     EXPECT_FALSE(fs::exists(folder / "x.png"));
 }
 } // namespace
