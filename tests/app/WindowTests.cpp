@@ -744,11 +744,12 @@ protected:
     }
 
     // Plays a window scenario, then takes a screenshot `after` seconds later; false when there is none.
-    bool Screenshot(const std::string& scenario, double after, Image& image, Testing::CommandResult& run)
+    bool Screenshot(const std::string& scenario, double after, Image& image, Testing::CommandResult& run,
+                    const std::string& options = "")
     {
         const fs::path png = folder / (scenario + ".png");
         run = InDisplay(Play("--script " + Scenarios + scenario + " --screenshot " + png.string() +
-                             " --after " + std::to_string(after)));
+                             " --after " + std::to_string(after) + " " + options));
         return run.code == 0 && ReadPng(png, image);
     }
 
@@ -832,6 +833,62 @@ TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
                     folder / "layout", {AgainButton, PlayButton});
     ExpectButton(image, layout, AgainButton);
     EXPECT_FALSE(layout.ui.count(PlayButton));
+}
+
+// The assets with a first wave of a hundred enemies in ten rows of ten, walking towards the board.
+void CopyAssetsWithACrowdedWave(const fs::path& to)
+{
+    fs::copy(KESTRUNE_ASSETS_DIR, to, fs::copy_options::recursive);
+    nlohmann::json wave = {{"root", {{"name", "Wave1"}, {"components", {{{"type", "Wave"}}}}}}};
+    nlohmann::json& children = wave["root"]["children"] = nlohmann::json::array();
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column)
+            children.push_back({{"template", "templates/battle/enemies/Grunt.json"},
+                                {"name", "Grunt" + std::to_string(row * 10 + column)},
+                                {"transform", {{"position", {-2.25 + 0.5 * column, 0.0, -1.0 * row}}}}});
+    std::ofstream(to / "templates/battle/waves/Wave1.json") << wave.dump(2);
+}
+
+TEST_F(WindowPlay, FrameStatsWithAHundredEnemiesOnTheScreen)
+{
+    // Real-time figures need real seconds: the battle runs for four of them.
+    CopyAssetsWithACrowdedWave(folder / "assets");
+    Image image;
+    Testing::CommandResult run;
+    ASSERT_TRUE(Screenshot("window-stats.jsonl", 0.0, image, run,
+                           "--frame-stats --assets " + (folder / "assets").string()))
+        << run.out;
+    std::vector<std::map<std::string, double>> seconds;
+    std::map<std::string, double> summary;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("frame-stats fps=", 0) == 0) seconds.push_back(Fields(line));
+        if (line.rfind("frame-stats summary ", 0) == 0)
+        {
+            summary = Fields(line);
+            std::printf("%s\n", line.c_str());
+            RecordProperty("summary", line);
+        }
+    }
+    ASSERT_GE(seconds.size(), 3u) << run.out;
+    ASSERT_FALSE(summary.empty()) << run.out;
+    double crowd = 0;
+    for (const auto& f : seconds)
+    {
+        EXPECT_GT(f.at("fps"), 0.0);
+        EXPECT_LE(f.at("avg_ms"), f.at("p99_ms") + 1e-9);
+        EXPECT_LE(f.at("p99_ms"), f.at("max_ms") + 1e-9);
+        crowd = std::max(crowd, f.at("enemies"));
+    }
+    EXPECT_EQ(crowd, 100) << "every enemy of the wave is counted alive";
+    EXPECT_EQ(summary.at("max_enemies"), 100);
+    EXPECT_GT(summary.at("frames"), 120);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' shadow memory would dwarf the game's own.
+    EXPECT_LT(summary.at("peak_rss_mb"), 200.0);
+#endif
+    ExpectNotFlat(image, "the crowded battle");
 }
 
 TEST(WindowCommand, OptionsThatNeedAWindowAreRefusedWithoutADisplay)
