@@ -47,6 +47,8 @@ public:
     bool SaveScreenshot(const std::string& path);
     void Present();
 
+    // The SDL window (null before Open); owned by this object.
+    SDL_Window* Handle() const { return _window; }
     int PixelWidth() const { return _mapping.drawableWidth; }
     int PixelHeight() const { return _mapping.drawableHeight; }
 

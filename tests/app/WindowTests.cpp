@@ -5,10 +5,12 @@
 #include "app/ScenarioRunner.h"
 #include "app/window/FramePacer.h"
 #include "app/window/FrameStats.h"
+#include "app/window/GameWindow.h"
 #include "app/window/LinkOpener.h"
 #include "app/window/ScreenMapping.h"
 #include "app/window/SdlKeys.h"
 #include "board/GridTile.h"
+#include "engine/app/Application.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -20,7 +22,7 @@
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
 
-#include <SDL_keycode.h>
+#include <SDL.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -115,6 +117,28 @@ TEST(WindowPointer, WindowPointsBecomeGamePixelsFromTheBottomLeft)
         EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.what;
         EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.what;
     }
+}
+
+TEST(WindowHost, FrameHooksRunAroundEachFrameOfTheGivenLength)
+{
+    Testing::TempFolder folder{"kestrune-host"};
+    Kestrune::App::GameHost host({KESTRUNE_ASSETS_DIR, (folder / "data").string()});
+    const Engine::FrameClock& clock = host.Runtime().Clock();
+    std::vector<std::string> calls;
+    host.SetFrameHooks([&] { calls.push_back("before " + std::to_string(clock.FrameCount())); },
+                       [&]
+                       {
+                           calls.push_back("after " + std::to_string(clock.FrameCount()) + " " +
+                                           std::to_string(clock.UnscaledDeltaTime()));
+                       });
+    host.StepFrame(0.05f);
+    host.StepFrame();
+    const std::vector<std::string> expected = {"before 0", "after 1 " + std::to_string(0.05f), "before 1",
+                                               "after 2 " + std::to_string(1.0f / 60.0f)};
+    EXPECT_EQ(calls, expected);
+    host.SetFrameHooks({}, {});
+    host.StepFrame();
+    EXPECT_EQ(calls.size(), 4u) << "removed hooks are not called";
 }
 
 // [SECTION] Pacing
@@ -601,6 +625,147 @@ bool ReadPng(const fs::path& path, Image& image)
         previous.swap(row);
     }
     return true;
+}
+
+// [SECTION] The window on an offscreen display
+
+// The window itself on SDL's offscreen video driver: SDL events in, Input, focus and close out.
+class WindowEvents : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        _oldDriver = driver ? driver : "";
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!window.Open(runtime, "Kestrune")) GTEST_SKIP() << "SDL's offscreen video does not start here";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override
+    {
+        if (_oldDriver.empty())
+            ::unsetenv("SDL_VIDEODRIVER");
+        else
+            ::setenv("SDL_VIDEODRIVER", _oldDriver.c_str(), 1);
+    }
+
+    // Queues the events, lets the window take them, and runs a frame so the Input applies them.
+    void Feed(std::vector<SDL_Event> events)
+    {
+        for (SDL_Event& e : events)
+            SDL_PushEvent(&e);
+        window.PumpEvents(runtime);
+        runtime.StepFrame();
+    }
+    static SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Motion(int x, int y)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    static SDL_Event KeyEvent(Uint32 type, SDL_Keycode code, bool repeat = false)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    static SDL_Event WindowEvent(Uint8 what)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    Engine::Input& input() { return runtime.Service<Engine::Input>(); }
+
+    Engine::Runtime runtime;
+    Kestrune::App::GameWindow window;
+    std::string _oldDriver;
+};
+
+TEST_F(WindowEvents, TheScreenSizeIsTheDrawableSizeAndFollowsAResize)
+{
+    EXPECT_EQ(input().ScreenWidth(), window.PixelWidth());
+    EXPECT_EQ(input().ScreenHeight(), window.PixelHeight());
+    EXPECT_EQ(window.PixelWidth(), Kestrune::App::GameWindow::DefaultWidth);
+    EXPECT_EQ(window.PixelHeight(), Kestrune::App::GameWindow::DefaultHeight);
+
+    SDL_SetWindowSize(window.Handle(), 800, 600);
+    Feed({});
+    EXPECT_EQ(input().ScreenWidth(), 800) << "a resize reaches the Input";
+    EXPECT_EQ(input().ScreenHeight(), 600);
+    Feed({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0)});
+    EXPECT_FLOAT_EQ(input().PrimaryPressPosition().y, 599.5f) << "and the pointer maps to the new size";
+}
+
+TEST_F(WindowEvents, TheLeftButtonIsTheFingerInGamePixels)
+{
+    Feed({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200)});
+    EXPECT_TRUE(input().WasPrimaryPressed());
+    EXPECT_FLOAT_EQ(input().PrimaryPressPosition().x, 100.5f);
+    EXPECT_FLOAT_EQ(input().PrimaryPressPosition().y, 959.5f - 200.0f) << "y counts up from the bottom";
+    Feed({Motion(150, 300)});
+    EXPECT_TRUE(input().IsPrimaryHeld());
+    EXPECT_FLOAT_EQ(input().PointerPosition().y, 959.5f - 300.0f);
+    Feed({Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 150, 300)});
+    EXPECT_TRUE(input().IsPrimaryHeld()) << "another button does not lift the finger";
+    Feed({Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 160, 310)});
+    EXPECT_TRUE(input().WasPrimaryReleased());
+    EXPECT_FALSE(input().IsPrimaryHeld());
+    Feed({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10)});
+    EXPECT_FALSE(input().WasPrimaryPressed()) << "the right button is no finger";
+}
+
+TEST_F(WindowEvents, KeysGoDownOnceAndUp)
+{
+    Feed({KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT), KeyEvent(SDL_KEYDOWN, SDLK_w)});
+    EXPECT_TRUE(input().IsKeyHeld(Engine::Key::LeftShift));
+    EXPECT_TRUE(input().WasKeyPressed(Engine::Key::W));
+    Feed({KeyEvent(SDL_KEYDOWN, SDLK_w, true)});
+    EXPECT_FALSE(input().WasKeyPressed(Engine::Key::W)) << "a held key's repeat is not a new press";
+    EXPECT_TRUE(input().IsKeyHeld(Engine::Key::W));
+    Feed({KeyEvent(SDL_KEYUP, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK)});
+    EXPECT_TRUE(input().WasKeyReleased(Engine::Key::W));
+    EXPECT_TRUE(input().IsKeyHeld(Engine::Key::LeftShift));
+}
+
+TEST_F(WindowEvents, FocusGoesToTheApplicationAndClosingIsOnlyNoted)
+{
+    Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_FALSE(runtime.App().HasFocus());
+    Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_TRUE(runtime.App().HasFocus());
+    EXPECT_FALSE(window.CloseRequested());
+    Feed({WindowEvent(SDL_WINDOWEVENT_CLOSE)});
+    EXPECT_TRUE(window.CloseRequested());
+    EXPECT_FALSE(runtime.App().IsQuitting()) << "the caller sends the quit notice";
+}
+
+TEST_F(WindowEvents, AScreenshotIsTheDrawnFrame)
+{
+    runtime.StepFrame();
+    window.Draw(runtime);
+    Testing::TempFolder folder{"kestrune-shot"};
+    ASSERT_TRUE(window.SaveScreenshot((folder / "frame.png").string()));
+    window.Present();
+    Image image;
+    ASSERT_TRUE(ReadPng(folder / "frame.png", image));
+    EXPECT_EQ(image.width, window.PixelWidth());
+    EXPECT_EQ(image.height, window.PixelHeight());
+    EXPECT_FALSE(window.SaveScreenshot((folder / "missing" / "frame.png").string()));
 }
 
 // [SECTION] The real window in a virtual display
