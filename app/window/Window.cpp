@@ -62,6 +62,7 @@ public:
     }
 
     int Run(const Scenario* scenario);
+    bool OpenLink(const std::string& url) { return _links.Open(url); }
     void BeforeFrame();
     void AfterFrame();
 
@@ -132,7 +133,6 @@ void WindowSession::WaitForNextFrame()
 int WindowSession::Run(const Scenario* scenario)
 {
     Engine::Runtime& runtime = _host.Runtime();
-    runtime.App().SetLinkOpener([this](const std::string& url) { return _links.Open(url); });
     if (runtime.Scenes().LoadedScenes().empty() && !_host.LoadFirstScene("")) return 2;
     int code = 0;
     if (scenario) code = ScenarioRunner(_host).Run(*scenario);
@@ -155,7 +155,6 @@ int WindowSession::Run(const Scenario* scenario)
     if (!runtime.App().IsQuitting()) runtime.App().Quit();
     if (_options.frameStats)
         PrintLine(_stats.Summary(Seconds(SDL_GetPerformanceCounter()), PeakResidentKilobytes()));
-    runtime.App().SetLinkOpener({});
     return code;
 }
 } // namespace
@@ -215,8 +214,11 @@ int RunWindowed(GameHost& host, const WindowOptions& options)
     if (!window.Open(host.Runtime(), "Kestrune")) return 2;
     host.Runtime().Service<Engine::AudioSystem>().OpenDevice();
     WindowSession session(host, window, options);
+    // The hooks and the opener reach into the session: both go before it does.
     host.SetFrameHooks([&session] { session.BeforeFrame(); }, [&session] { session.AfterFrame(); });
+    host.Runtime().App().SetLinkOpener([&session](const std::string& url) { return session.OpenLink(url); });
     const int code = session.Run(scenario ? &*scenario : nullptr);
+    host.Runtime().App().SetLinkOpener({});
     host.SetFrameHooks({}, {});
     return code;
 }
