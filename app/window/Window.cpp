@@ -210,6 +210,10 @@ int RunWindowed(GameHost& host, const WindowOptions& options)
     // Whoever watches a window's output (a terminal, a test driving the mouse) reads it as it comes.
     std::fflush(stdout);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    // SDL frees what its video left behind (its desktop-bus connection) only in SDL_Quit, which must
+    // wait until the runtime, and with it the sound device, is gone: at exit.
+    static const bool quitAtExit = std::atexit(SDL_Quit) == 0;
+    (void)quitAtExit;
     GameWindow window;
     if (!window.Open(host.Runtime(), "Kestrune")) return 2;
     host.Runtime().Service<Engine::AudioSystem>().OpenDevice();
