@@ -58,7 +58,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::string& fontPath
 
 FrameRenderer::~FrameRenderer() = default;
 
-const TextCache* FrameRenderer::Text() const
+const TextCache* FrameRenderer::TextLines() const
 {
     return _text.get();
 }

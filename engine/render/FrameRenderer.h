@@ -50,7 +50,7 @@ public:
     std::size_t ShapesDrawn() const { return _shapesDrawn; }
     std::size_t TrianglesDrawn() const { return _sorted.size() / 3; }
     // The text cache; null when the font failed.
-    const TextCache* Text() const;
+    const TextCache* TextLines() const;
 
 private:
     struct ShapeRange

@@ -9,6 +9,7 @@
 #include "engine/ui/UiKinds.h"
 #include "engine/ui/WorldText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -24,13 +25,55 @@ bool Live(const Component& c)
     return c.IsActiveAndEnabled() && !c.IsDestroyRequested();
 }
 
+bool HasLiveCollider(const SceneObject& object)
+{
+    for (const auto& c : object.Components())
+        if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && Live(*collider))
+            return true;
+    return false;
+}
+
+bool Shown(const SceneObject& object)
+{
+    return object.ActiveInHierarchy() && !object.IsDestroyRequested();
+}
+
+// Whether a child of `object` has a live collider (which then shows `object`'s renderer).
+bool ChildHasCollider(const SceneObject& object)
+{
+    for (const auto& child : object.Children())
+        if (Shown(*child) && HasLiveCollider(*child)) return true;
+    return false;
+}
+
 bool HasRect(const SceneObject& object)
 {
     for (const auto& c : object.Components())
         if (UiKinds::Of(*c) & UiKinds::RectBit) return true;
     return false;
 }
+
+const Renderer* LiveRenderer(const SceneObject& object)
+{
+    for (const auto& c : object.Components())
+        if (const auto* r = dynamic_cast<const Renderer*>(c.get()); r && Live(*r)) return r;
+    return nullptr;
+}
 } // namespace
+
+Color SceneDrawList::SolidColor(int layer, const Vector3& position)
+{
+    Color c = SolidColor(layer);
+    const double cell =
+        std::floor(static_cast<double>(position.x) + 0.5) + std::floor(static_cast<double>(position.z) + 0.5);
+    if (std::isfinite(cell) && std::fmod(std::fabs(cell), 2.0) >= 1.0)
+    {
+        c.r *= CheckerShade;
+        c.g *= CheckerShade;
+        c.b *= CheckerShade;
+    }
+    return c;
+}
 
 Color SceneDrawList::SolidColor(int layer)
 {
@@ -68,7 +111,6 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
 {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || depth > MaxDepth) return;
 
-    const Renderer* renderer = nullptr;
     bool hasRect = false;
     bool hasCollider = false;
     for (const auto& c : object.Components())
@@ -76,9 +118,8 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
         const std::uint32_t roles = UiKinds::Of(*c);
         if (roles & UiKinds::CanvasBit) return;
         if (roles & UiKinds::RectBit) hasRect = true;
-        if (!renderer)
-            if (const auto* r = dynamic_cast<const Renderer*>(c.get()); r && Live(*r)) renderer = r;
     }
+    const Renderer* renderer = LiveRenderer(object);
     if (hasRect)
     {
         // The parent placed this element already when it has a rectangle too.
@@ -87,6 +128,7 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
     }
 
     bool shaped = false;
+    const std::size_t firstShape = _shapes.size();
     for (const auto& c : object.Components())
     {
         if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
@@ -97,7 +139,8 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
             if (!look && collider->isTrigger) continue;
             const Shape shape = collider->ComputeWorldShape();
             if (!shape.IsValid()) continue;
-            _shapes.push_back({shape, look ? look->DrawnMaterial().color : SolidColor(object.Layer())});
+            _shapes.push_back(
+                {shape, look ? look->DrawnMaterial().color : SolidColor(object.Layer(), shape.center)});
             shaped = true;
         }
         else if (const auto* text = dynamic_cast<const WorldText*>(c.get()); text && Live(*text))
@@ -105,7 +148,8 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
             _texts.push_back(text);
         }
     }
-    if (renderer && !hasCollider && !parentShaped)
+    if (shaped) ApplyLookPart(object, firstShape);
+    if (renderer && !hasCollider && !parentShaped && !ChildHasCollider(object))
     {
         const Transform& t = object.GetTransform();
         const Vector3 s = t.LossyScale();
@@ -116,5 +160,68 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
     }
     for (const auto& child : object.Children())
         Visit(*child, renderer, shaped, depth + 1);
+}
+} // namespace Engine
+
+namespace Engine
+{
+void SceneDrawList::ApplyLookPart(const SceneObject& object, std::size_t firstShape)
+{
+    const SceneObject* part = nullptr;
+    const Renderer* partLook = nullptr;
+    for (const auto& child : object.Children())
+    {
+        if (!Shown(*child) || HasRect(*child) || HasLiveCollider(*child)) continue;
+        if ((partLook = LiveRenderer(*child)))
+        {
+            part = child.get();
+            break;
+        }
+    }
+    if (!part) return;
+    const Transform& t = part->GetTransform();
+    const Vector3 s = t.LocalScale();
+    const bool flashed = partLook->HasMaterialOverride();
+    // The usual case, a part at rest, changes nothing.
+    if (s == Vector3::One() && !flashed) return;
+
+    const Vector3 pivot = t.Position();
+    const Quaternion turn = object.GetTransform().Rotation();
+    const Quaternion back = turn.Inverse();
+    const Vector3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    // Points scale about the part's position along the object's own axes.
+    const auto scaled = [&](const Vector3& p)
+    { return pivot + turn * Vector3::Scale(back * (p - pivot), s); };
+    for (std::size_t i = firstShape; i < _shapes.size(); ++i)
+    {
+        Shape& shape = _shapes[i].shape;
+        switch (shape.kind)
+        {
+        case Shape::Kind::Box:
+            shape.center = scaled(shape.center);
+            shape.halfExtents = Vector3::Scale(shape.halfExtents, a);
+            break;
+        case Shape::Kind::Sphere:
+            shape.center = scaled(shape.center);
+            shape.radius *= std::max({a.x, a.y, a.z});
+            break;
+        case Shape::Kind::Capsule:
+        {
+            // The radius takes the larger scale across the capsule's axis.
+            const Vector3 along = back * (shape.segmentB - shape.segmentA);
+            const float ax = std::fabs(along.x);
+            const float ay = std::fabs(along.y);
+            const float az = std::fabs(along.z);
+            const float across = ax >= ay && ax >= az ? std::max(a.y, a.z)
+                                                      : (ay >= az ? std::max(a.x, a.z) : std::max(a.x, a.y));
+            shape.segmentA = scaled(shape.segmentA);
+            shape.segmentB = scaled(shape.segmentB);
+            shape.center = (shape.segmentA + shape.segmentB) * 0.5f;
+            shape.radius *= across;
+            break;
+        }
+        }
+        if (flashed) _shapes[i].color = partLook->DrawnMaterial().color;
+    }
 }
 } // namespace Engine

@@ -98,7 +98,7 @@ void ShapeMesher::AppendBox(const Shape& shape, const Color& color, const ViewPr
         for (int k = 0; k < 3; ++k)
             c.world += (i >> k & 1) ? axes[k] : -axes[k];
         c.view = view.ToView(c.world);
-        c.usable = view.Orthographic() || c.view.z >= view.NearPlane();
+        c.usable = c.view.z >= view.NearPlane();
         if (c.usable)
         {
             c.pixels = fit.ToOutput(view.ToScreen(c.view));
@@ -154,7 +154,7 @@ void ShapeMesher::AppendRound(const Shape& shape, const Level& level, const Colo
             c.direction = u * lat.y + (v * lon.x + w * lon.y) * lat.x;
             c.world = (onTop ? top : bottom) + c.direction * shape.radius;
             c.view = view.ToView(c.world);
-            c.usable = view.Orthographic() || c.view.z >= view.NearPlane();
+            c.usable = c.view.z >= view.NearPlane();
             if (c.usable)
             {
                 c.pixels = fit.ToOutput(view.ToScreen(c.view));

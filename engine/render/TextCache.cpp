@@ -167,7 +167,9 @@ void TextCache::Render(Entry& entry, std::string_view line, int pixels, std::uin
     _scratch.assign(line);
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(_font, _scratch.c_str(), &w, &h) == 0) entry.width = w;
+    if (TTF_SizeUTF8(_font, _scratch.c_str(), &w, &h) != 0) return;
+    entry.width = w;
+    if (w > MaxLineWidth) return;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(_font, _scratch.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return;
     entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);

@@ -22,6 +22,8 @@ public:
     // Em heights outside this range, pixels, are not rendered (too small to read; too big for a texture).
     static constexpr int MinPixels = 3;
     static constexpr int MaxPixels = 400;
+    // Lines wider than this many pixels are measured but not rendered (their texture would be huge).
+    static constexpr int MaxLineWidth = 8192;
 
     struct Line
     {

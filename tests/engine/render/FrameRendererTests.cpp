@@ -283,12 +283,12 @@ TEST_F(FrameRendererTest, AWarmSteadyFrameAllocatesNothing)
     FrameRenderer renderer(out.Renderer());
     renderer.Draw(runtime, GameWidth, GameHeight);
     renderer.Draw(runtime, GameWidth, GameHeight);
-    const std::size_t rendered = renderer.Text()->Renders();
+    const std::size_t rendered = renderer.TextLines()->Renders();
     const std::size_t before = Testing::AllocationCount();
     for (int i = 0; i < 10; ++i)
         renderer.Draw(runtime, GameWidth, GameHeight);
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(renderer.Text()->Renders(), rendered) << "every line comes from the cache";
+    EXPECT_EQ(renderer.TextLines()->Renders(), rendered) << "every line comes from the cache";
 }
 
 TEST_F(FrameRendererTest, WithoutAFontEverythingButTextIsDrawn)
@@ -298,7 +298,7 @@ TEST_F(FrameRendererTest, WithoutAFontEverythingButTextIsDrawn)
     FrameRenderer renderer(out.Renderer(), "no/such/font.ttf");
     EXPECT_FALSE(renderer.Ok());
     EXPECT_TRUE(log.Contains("no/such/font.ttf", LogLevel::Error));
-    EXPECT_EQ(renderer.Text(), nullptr);
+    EXPECT_EQ(renderer.TextLines(), nullptr);
     renderer.Draw(runtime, GameWidth, GameHeight);
     out.Read();
     EXPECT_TRUE(Near(out.At(50, 250), 0, 0, 255)) << Describe(out.At(50, 250));
