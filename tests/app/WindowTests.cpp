@@ -977,10 +977,10 @@ TEST_F(WindowPlay, AClickOnPlayThroughTheWindowStartsTheBattle)
     for (const Engine::Vector2& t : battle.tiles)
     {
         ASSERT_TRUE(t.x > 0 && t.x < 540 && t.y > 0 && t.y < 960) << "a tile off the screen";
-        EXPECT_LE(image.AtGame(t.x, t.y).Distance(tile), 30) << "tiles look alike; " << tile;
-        EXPECT_GT(image.AtGame(left - 1.5f * column, t.y).Distance(tile), 40)
-            << "left of the board is not a tile";
-        EXPECT_GT(image.AtGame(right + 1.5f * column, t.y).Distance(tile), 40) << "right of the board";
+        EXPECT_LE(image.AtGame(t.x, t.y).Distance(tile), 60)
+            << "tiles look alike (a checker at most); " << tile;
+        EXPECT_GT(image.AtGame(left - 1.5f * column, t.y).Distance(tile), 90) << "left of the board";
+        EXPECT_GT(image.AtGame(right + 1.5f * column, t.y).Distance(tile), 90) << "right of the board";
     }
     EXPECT_GT(image.AtGame(centre.x, centre.y).Distance(before.ui.at(PlayButton).colour), 60)
         << "no Play button is drawn any more";
