@@ -210,10 +210,11 @@ int RunWindowed(GameHost& host, const WindowOptions& options)
     // Whoever watches a window's output (a terminal, a test driving the mouse) reads it as it comes.
     std::fflush(stdout);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    // SDL frees what its video left behind (its desktop-bus connection) only in SDL_Quit, which must
-    // wait until the runtime, and with it the sound device, is gone: at exit.
-    static const bool quitAtExit = std::atexit(SDL_Quit) == 0;
-    (void)quitAtExit;
+    // SDL unloads the display libraries (X, GL) when its video stops, and what they allocated once
+    // then reads as leaked to a leak checker. The window lasts as long as the process anyway, so video
+    // stays up until exit.
+    static const bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)videoKept;
     GameWindow window;
     if (!window.Open(host.Runtime(), "Kestrune")) return 2;
     host.Runtime().Service<Engine::AudioSystem>().OpenDevice();

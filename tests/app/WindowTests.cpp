@@ -884,11 +884,13 @@ protected:
             GTEST_SKIP() << "xvfb-run is not installed";
     }
 
-    // `kestrune play` with the test's own data folder; the dummy sound driver keeps the run quiet.
+    // `kestrune play` with the test's own data folder; the dummy sound driver keeps the run quiet, and
+    // without a desktop bus the bus library's own start-up allocations do not read as leaks.
     std::string Play(const std::string& args) const
     {
-        return "SDL_AUDIODRIVER=dummy " + std::string(KESTRUNE_EXECUTABLE) + " play --data-dir " +
-               (folder / "data").string() + " " + args;
+        return "SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: " +
+               std::string(KESTRUNE_EXECUTABLE) + " play --data-dir " + (folder / "data").string() + " " +
+               args;
     }
 
     // Runs a shell script in a fresh virtual display; returns its exit code and what it printed.
