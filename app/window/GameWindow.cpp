@@ -10,7 +10,6 @@
 
 #include <SDL.h>
 
-
 namespace Kestrune::App
 {
 GameWindow::GameWindow() = default;
