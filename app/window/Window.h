@@ -22,7 +22,8 @@ struct WindowOptions
     std::string script;
     // Prints "frame-stats ..." once a second of real time and a summary line at the end.
     bool frameStats = false;
-    // Called before each frame, after the window's events are in the Input (a bot makes its moves).
+    // Called before each frame, after the window's events are in the Input (a bot makes its moves); it
+    // must not step frames itself.
     std::function<void(GameHost&)> beforeFrame;
 };
 
