@@ -7,6 +7,7 @@
 #include "engine/storage/Storage.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace Kestrune::App
 {
@@ -50,7 +51,20 @@ bool GameHost::LoadFirstScene(const std::string& sceneName)
 
 void GameHost::StepFrame()
 {
-    _runtime->StepFrame(_options.frameSeconds);
+    StepFrame(_options.frameSeconds);
+}
+
+void GameHost::StepFrame(float seconds)
+{
+    if (_beforeFrame) _beforeFrame();
+    _runtime->StepFrame(seconds);
+    if (_afterFrame) _afterFrame();
+}
+
+void GameHost::SetFrameHooks(std::function<void()> before, std::function<void()> after)
+{
+    _beforeFrame = std::move(before);
+    _afterFrame = std::move(after);
 }
 
 std::vector<std::string> GameHost::TakeNewLines()

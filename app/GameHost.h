@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,13 @@ public:
 
     // Loads the named scene (empty: the first of the build list) at once. False when it failed.
     bool LoadFirstScene(const std::string& sceneName);
+    // Runs one frame of `frameSeconds` (the options' fixed step).
     void StepFrame();
+    // Runs one frame of `seconds` of real time, with the frame hooks around it.
+    void StepFrame(float seconds);
+    // Called around every frame from now on (a window pumps its events before and draws after);
+    // empty functions remove them. Whatever the hooks capture must outlive them or be removed first.
+    void SetFrameHooks(std::function<void()> before, std::function<void()> after);
     Engine::Runtime& Runtime() { return *_runtime; }
     const HostOptions& Options() const { return _options; }
     // Log lines written since the last call (for `until_log`).
@@ -48,6 +55,8 @@ private:
     HostOptions _options;
     std::uint32_t _sink = 0;
     std::vector<std::string> _newLines;
+    std::function<void()> _beforeFrame;
+    std::function<void()> _afterFrame;
     std::unique_ptr<Engine::Runtime> _runtime;
 };
 } // namespace Kestrune::App

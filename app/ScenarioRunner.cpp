@@ -28,14 +28,19 @@ int ScenarioRunner::Run(const Scenario& scenario)
             std::fprintf(stderr, "error: %s:%d: %s\n", scenario.file.c_str(), step.line, why.c_str());
             return exitCode;
         }
-        if (_quit) break;
+        if (Stopped()) break;
     }
     return 0;
 }
 
+bool ScenarioRunner::Stopped() const
+{
+    return _quit || _host.Runtime().App().IsQuitting();
+}
+
 void ScenarioRunner::Frames(long long count)
 {
-    for (long long i = 0; i < count && !_quit; ++i)
+    for (long long i = 0; i < count && !Stopped(); ++i)
         _host.StepFrame();
 }
 
@@ -183,6 +188,8 @@ bool ScenarioRunner::UntilLog(const std::string& text, double maxSeconds)
     const long long limit = static_cast<long long>(std::ceil(maxSeconds / frame - 1e-9));
     for (long long i = 0; i < limit; ++i)
     {
+        // A closed window ends the run quietly, like a quit step.
+        if (Stopped()) return true;
         _host.StepFrame();
         for (const std::string& line : _host.TakeNewLines())
             if (line.find(text) != std::string::npos) return true;

@@ -30,6 +30,8 @@ private:
     std::string Pointer(const ScenarioStep& step);
     std::string Dump(const std::string& what);
     static void PrintLine(const std::string& line);
+    // A quit step ran, or the game is quitting (its window was closed).
+    bool Stopped() const;
 
     GameHost& _host;
     bool _quit = false;

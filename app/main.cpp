@@ -3,6 +3,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/sim/SimCommand.h"
+#include "app/window/Window.h"
 #include "engine/storage/DataDirectory.h"
 
 #include <CLI/CLI.hpp>
@@ -91,11 +92,19 @@ int main(int argc, char** argv)
     simCommand->add_flag("--stats", sim.stats,
                          "Add the live scene objects and the peak memory (MB) to each level's line");
 
+    // In a window frames follow the clock (--dt is the step of screenshot and script runs); without a
+    // display the bot plays the current level in the terminal at thirty frames a game second.
     Kestrune::App::SimCommandOptions headless;
     headless.host.assetsDir = KESTRUNE_ASSETS_DIR;
-    headless.host.frameSeconds = 1.0f / 30.0f;
-    CLI::App* play = app.add_subcommand("play", "Start the game");
+    CLI::App* play = app.add_subcommand("play", "Start the game (in a window when there is a display)");
     AddHostOptions(*play, headless.host);
+    Kestrune::App::WindowOptions window;
+    Kestrune::App::AddWindowOptions(*play, window);
+    std::string playBot = "none";
+    CLI::Option* playBotOption =
+        play->add_option("--bot", playBot,
+                         "Who plays in the window: none (you) or greedy; without a display: greedy")
+            ->check(CLI::IsMember({"greedy", "none"}));
     play->add_option("--speed", headless.speed,
                      "Without a display: game seconds per real second of the terminal picture (0: no wait)")
         ->default_val(4.0)
@@ -117,6 +126,20 @@ int main(int argc, char** argv)
 
     if (run->parsed()) return Run(options, scene, script);
     if (simCommand->parsed()) return Kestrune::App::RunSim(sim);
+    if (play->parsed() && Kestrune::App::HasDisplay())
+    {
+        if (!CheckDataFolder(headless.host)) return 2;
+        std::function<void(GameHost&)> bot;
+        Kestrune::App::MakeBotHook(playBot, headless.host.seed, bot);
+        window.beforeFrame = bot;
+        GameHost host(headless.host);
+        return Kestrune::App::RunWindowed(host, window);
+    }
+    if (play->parsed() && Kestrune::App::NeedsWindow(window))
+    {
+        std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display\n");
+        return 2;
+    }
     if (play->parsed())
     {
         std::printf("No display: the greedy bot plays your current level here, drawn once a game second.\n");
@@ -124,8 +147,9 @@ int main(int argc, char** argv)
         if (!CheckDataFolder(headless.host)) return 2;
         if (headless.host.dataDir.empty())
             headless.host.dataDir = Engine::DataDirectory::Resolve("").string();
+        if (play->get_option("--dt")->count() == 0) headless.host.frameSeconds = 1.0f / 30.0f;
         headless.drawBattle = true;
-        headless.bot = "greedy";
+        headless.bot = playBotOption->count() > 0 ? playBot : "greedy";
         return Kestrune::App::RunSim(headless);
     }
     return 0;

@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
-  clang libclang-rt-14-dev xvfb xauth
+  clang libclang-rt-14-dev xvfb xauth xdotool
 )
 
 missing=()

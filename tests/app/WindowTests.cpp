@@ -1,0 +1,1082 @@
+// The window front end: its pieces on their own (keys, pointer mapping, pacing, frame stats, the link
+// opener), then the real `kestrune play` in a virtual X display, checked through its screenshots.
+#include "app/GameHost.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "app/window/FramePacer.h"
+#include "app/window/FrameStats.h"
+#include "app/window/GameWindow.h"
+#include "app/window/LinkOpener.h"
+#include "app/window/ScreenMapping.h"
+#include "app/window/SdlKeys.h"
+#include "board/GridTile.h"
+#include "engine/app/Application.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempFolder.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Kestrune::App::FramePacer;
+using Kestrune::App::FrameStats;
+
+// [SECTION] Keys and pointer
+
+TEST(WindowKeys, SdlKeysMapToTheEngineKeysOfTheSameName)
+{
+    const std::vector<std::pair<SDL_Keycode, std::string>> cases = {
+        {SDLK_a, "A"},
+        {SDLK_s, "S"},
+        {SDLK_w, "W"},
+        {SDLK_z, "Z"},
+        {SDLK_0, "0"},
+        {SDLK_9, "9"},
+        {SDLK_KP_0, "0"},
+        {SDLK_KP_7, "7"},
+        {SDLK_SPACE, "Space"},
+        {SDLK_RETURN, "Return"},
+        {SDLK_KP_ENTER, "Return"},
+        {SDLK_ESCAPE, "Escape"},
+        {SDLK_TAB, "Tab"},
+        {SDLK_BACKSPACE, "Backspace"},
+        {SDLK_DELETE, "Delete"},
+        {SDLK_LSHIFT, "LeftShift"},
+        {SDLK_RSHIFT, "RightShift"},
+        {SDLK_LCTRL, "LeftControl"},
+        {SDLK_RALT, "RightAlt"},
+        {SDLK_UP, "UpArrow"},
+        {SDLK_DOWN, "DownArrow"},
+        {SDLK_LEFT, "LeftArrow"},
+        {SDLK_RIGHT, "RightArrow"},
+        {SDLK_F1, "F1"},
+        {SDLK_F12, "F12"},
+    };
+    for (const auto& [code, name] : cases)
+    {
+        Engine::Key key = Engine::Key::None;
+        EXPECT_TRUE(Kestrune::App::TryMapSdlKey(code, key)) << name;
+        EXPECT_EQ(Engine::KeyName(key), name) << "SDL key " << code;
+    }
+    for (SDL_Keycode unmapped : {SDLK_F13, SDLK_CAPSLOCK, SDLK_MINUS, SDLK_UNKNOWN})
+    {
+        Engine::Key key = Engine::Key::Q;
+        EXPECT_FALSE(Kestrune::App::TryMapSdlKey(unmapped, key)) << unmapped;
+        EXPECT_EQ(key, Engine::Key::Q) << "an unmapped key leaves the result alone";
+    }
+}
+
+TEST(WindowPointer, WindowPointsBecomeGamePixelsFromTheBottomLeft)
+{
+    struct Case
+    {
+        Kestrune::App::ScreenMapping mapping;
+        int x, y;
+        Engine::Vector2 expected;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {{540, 960, 540, 960}, 0, 0, {0.5f, 959.5f}, "the top-left point is at the top of the game"},
+        {{540, 960, 540, 960}, 539, 959, {539.5f, 0.5f}, "the bottom-right point is at y 0"},
+        {{540, 960, 540, 960}, 270, 480, {270.5f, 479.5f}, "the middle"},
+        {{540, 960, 1080, 1920}, 0, 0, {1.0f, 1919.0f}, "a high-DPI point covers two pixels each way"},
+        {{540, 960, 1080, 1920}, 270, 480, {541.0f, 959.0f}, "the high-DPI middle"},
+        {{800, 600, 800, 600}, 100, 500, {100.5f, 99.5f}, "a landscape window after a resize"},
+    };
+    for (const Case& c : cases)
+    {
+        const Engine::Vector2 p = c.mapping.ToGamePixels(c.x, c.y);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.what;
+    }
+}
+
+TEST(WindowHost, FrameHooksRunAroundEachFrameOfTheGivenLength)
+{
+    Testing::TempFolder folder{"kestrune-host"};
+    Kestrune::App::GameHost host({KESTRUNE_ASSETS_DIR, (folder / "data").string()});
+    const Engine::FrameClock& clock = host.Runtime().Clock();
+    std::vector<std::string> calls;
+    host.SetFrameHooks([&] { calls.push_back("before " + std::to_string(clock.FrameCount())); },
+                       [&]
+                       {
+                           calls.push_back("after " + std::to_string(clock.FrameCount()) + " " +
+                                           std::to_string(clock.UnscaledDeltaTime()));
+                       });
+    host.StepFrame(0.05f);
+    host.StepFrame();
+    const std::vector<std::string> expected = {"before 0", "after 1 " + std::to_string(0.05f), "before 1",
+                                               "after 2 " + std::to_string(1.0f / 60.0f)};
+    EXPECT_EQ(calls, expected);
+    host.SetFrameHooks({}, {});
+    host.StepFrame();
+    EXPECT_EQ(calls.size(), 4u) << "removed hooks are not called";
+}
+
+// [SECTION] Pacing
+
+TEST(WindowPacing, FramesKeepToTheScheduleAndRestartItAfterAStall)
+{
+    // 6000 ticks a second at 60 frames a second: one frame every 100 ticks.
+    FramePacer pacer(6000);
+    struct Step
+    {
+        std::uint64_t begin;   // tick the frame begins
+        std::uint64_t workEnd; // tick its work is done
+        float seconds;         // real seconds handed to the game
+        std::uint64_t wait;    // ticks to wait after the work
+        const char* what;
+    };
+    const std::vector<Step> steps = {
+        {0, 10, 0.0f, 90, "the first frame has no previous one"},
+        {100, 120, 100.0f / 6000, 80, "on time"},
+        {203, 213, 103.0f / 6000, 87, "a late start is made up by a shorter wait"},
+        {300, 390, 97.0f / 6000, 10, "a long frame waits only for the rest of its period"},
+        {420, 530, 120.0f / 6000, 0, "work past the next due time waits for nothing"},
+        {530, 540, 110.0f / 6000, 60, "still within a period of the schedule"},
+        {5000, 5010, 1.0f / 3.0f, 90, "a stall is capped at the longest frame and restarts the schedule"},
+    };
+    for (const Step& s : steps)
+    {
+        EXPECT_FLOAT_EQ(pacer.BeginFrame(s.begin, 60), s.seconds) << s.what;
+        EXPECT_EQ(pacer.TicksUntilNextFrame(s.workEnd), s.wait) << s.what;
+        EXPECT_DOUBLE_EQ(pacer.SecondsSinceFrameStart(s.workEnd),
+                         static_cast<double>(s.workEnd - s.begin) / 6000.0)
+            << s.what;
+    }
+}
+
+TEST(WindowPacing, NoTargetRateMeansNoWait)
+{
+    FramePacer pacer(1000);
+    for (int rate : {0, -1})
+    {
+        pacer.BeginFrame(50, rate);
+        EXPECT_EQ(pacer.TicksUntilNextFrame(50), 0u) << rate;
+    }
+    pacer.BeginFrame(60, 10);
+    EXPECT_EQ(pacer.TicksUntilNextFrame(60), 100u) << "a rate set later paces from the next frame";
+}
+
+// [SECTION] Frame stats
+
+// The numbers of a "frame-stats" line by field name.
+std::map<std::string, double> Fields(const std::string& line)
+{
+    std::map<std::string, double> fields;
+    static const std::regex field(R"((\w+)=([0-9.]+))");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it)
+        fields[(*it)[1]] = std::stod((*it)[2]);
+    return fields;
+}
+
+TEST(WindowFrameStats, EachSecondReportsRateMeanP99AndMaxThenStartsAgain)
+{
+    FrameStats stats;
+    double now = 0.0;
+    // 100 frames in a second: 98 of 2 ms, one of 9 ms, one of 30 ms.
+    for (int i = 0; i < 100; ++i)
+    {
+        const double work = i == 40 ? 0.030 : (i == 70 ? 0.009 : 0.002);
+        now += 0.01;
+        stats.AddFrame(work, now);
+        EXPECT_FALSE(stats.IsReportDue(now)) << "frame " << i;
+    }
+    // The second began when the first frame's work did, 8 ms in.
+    ASSERT_TRUE(stats.IsReportDue(now + 0.008));
+    const std::string line = stats.TakeReport(now + 0.008, 97);
+    EXPECT_EQ(line.rfind("frame-stats fps=", 0), 0u) << line;
+    EXPECT_NE(line.find(" avg_ms="), std::string::npos) << line;
+    std::map<std::string, double> f = Fields(line);
+    EXPECT_NEAR(f["fps"], 100.0, 0.01) << line;
+    EXPECT_NEAR(f["avg_ms"], (98 * 2.0 + 9.0 + 30.0) / 100.0, 0.01) << line;
+    EXPECT_NEAR(f["p99_ms"], 9.0, 0.01) << "the 99th of 100 sorted frames: " << line;
+    EXPECT_NEAR(f["max_ms"], 30.0, 0.01) << line;
+    EXPECT_EQ(f["enemies"], 97) << line;
+    now += 0.008;
+    EXPECT_FALSE(stats.IsReportDue(now + 0.5)) << "a report starts a new second";
+
+    // A slow second: five frames of 50 ms.
+    for (int i = 0; i < 5; ++i)
+        stats.AddFrame(0.050, now + 0.2 * (i + 1));
+    ASSERT_TRUE(stats.IsReportDue(now + 1.0));
+    f = Fields(stats.TakeReport(now + 1.0, 3));
+    EXPECT_NEAR(f["fps"], 5.0, 0.01);
+    EXPECT_NEAR(f["p99_ms"], 50.0, 0.01);
+    EXPECT_EQ(f["enemies"], 3);
+
+    const std::string summary = stats.Summary(now + 1.0, 150 * 1024);
+    EXPECT_EQ(summary.rfind("frame-stats summary ", 0), 0u) << summary;
+    f = Fields(summary);
+    EXPECT_EQ(f["frames"], 105);
+    EXPECT_NEAR(f["max_ms"], 50.0, 0.01);
+    EXPECT_NEAR(f["p99_ms"], 50.0, FrameStats::BinMilliseconds) << "2 of 105 frames were 30 ms or slower";
+    EXPECT_EQ(f["max_enemies"], 97);
+    EXPECT_NEAR(f["peak_rss_mb"], 150.0, 0.05);
+}
+
+TEST(WindowFrameStats, ARunWithoutFramesReportsZeros)
+{
+    FrameStats stats;
+    EXPECT_FALSE(stats.IsReportDue(10.0));
+    const std::map<std::string, double> f = Fields(stats.Summary(10.0, 0));
+    EXPECT_EQ(f.at("frames"), 0);
+    EXPECT_EQ(f.at("fps"), 0);
+    EXPECT_EQ(f.at("p99_ms"), 0);
+}
+
+TEST(WindowFrameStats, AddingFramesInASteadySecondDoesNotAllocate)
+{
+    FrameStats stats;
+    double now = 0.0;
+    for (int i = 0; i < 60; ++i)
+        stats.AddFrame(0.004, now += 1.0 / 60);
+    stats.TakeReport(now, 0);
+    const auto before = Testing::AllocationCount();
+    for (int i = 0; i < 60; ++i)
+        stats.AddFrame(0.004, now += 1.0 / 60);
+    EXPECT_EQ(Testing::AllocationCount(), before);
+}
+
+// [SECTION] Links
+
+// Runs the opener against a fake xdg-open on PATH that writes its argument count and arguments to a file.
+class WindowLinks : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* path = std::getenv("PATH");
+        _oldPath = path ? path : "";
+        std::ofstream script(folder / Kestrune::App::LinkOpener::Program);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (folder / "args.txt").string() << "\"\n";
+        script.close();
+        fs::permissions(folder / Kestrune::App::LinkOpener::Program, fs::perms::owner_all);
+        ::setenv("PATH", (folder.Path().string() + ":" + _oldPath).c_str(), 1);
+    }
+    void TearDown() override { ::setenv("PATH", _oldPath.c_str(), 1); }
+
+    // The lines the fake opener wrote, once it has (empty after 5 s without).
+    std::vector<std::string> Written(Kestrune::App::LinkOpener& opener)
+    {
+        for (int i = 0; i < 500 && opener.RunningCount() > 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            opener.Reap();
+        }
+        std::vector<std::string> lines;
+        std::ifstream in(folder / "args.txt");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    Testing::TempFolder folder{"kestrune-links"};
+    std::string _oldPath;
+};
+
+TEST_F(WindowLinks, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell)
+{
+    Kestrune::App::LinkOpener opener;
+    const std::string url = "https://example.org/a;touch${IFS}x&b='q'|$(id)`id`";
+    ASSERT_TRUE(opener.Open(url));
+    const std::vector<std::string> lines = Written(opener);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], url);
+    EXPECT_EQ(opener.RunningCount(), 0u) << "the ended opener is reaped";
+    EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+}
+
+TEST_F(WindowLinks, OnlyWebAddressesAreOpened)
+{
+    Kestrune::App::LinkOpener opener;
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https://a b", ""})
+        EXPECT_FALSE(opener.Open(refused)) << refused;
+    EXPECT_EQ(opener.RunningCount(), 0u);
+    EXPECT_FALSE(fs::exists(folder / "args.txt"));
+}
+
+TEST_F(WindowLinks, AMissingOpenerIsRefused)
+{
+    ::setenv("PATH", (folder / "nowhere").c_str(), 1);
+    Kestrune::App::LinkOpener opener;
+    EXPECT_FALSE(opener.Open("https://example.org/"));
+    EXPECT_EQ(opener.RunningCount(), 0u);
+}
+
+// [SECTION] Reading the screenshots
+
+// Inflates a zlib stream (stored, fixed and dynamic Huffman blocks); false on a damaged stream.
+class Inflater
+{
+public:
+    Inflater(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out) : _in(in), _out(out) {}
+
+    bool Run()
+    {
+        if (_in.size() < 2 || (_in[0] & 0x0F) != 8) return false;
+        _pos = 2;
+        for (int last = 0; !last && !_bad;)
+        {
+            last = Bits(1);
+            const int type = Bits(2);
+            if (type == 0)
+                Stored();
+            else if (type == 1)
+                Fixed();
+            else if (type == 2)
+                Dynamic();
+            else
+                return false;
+        }
+        return !_bad;
+    }
+
+private:
+    struct Huffman
+    {
+        std::array<short, 16> count{};
+        std::array<short, 320> symbol{};
+    };
+
+    int Bits(int need)
+    {
+        long value = _bitBuffer;
+        while (_bitCount < need)
+        {
+            if (_pos >= _in.size())
+            {
+                _bad = true;
+                return 0;
+            }
+            value |= static_cast<long>(_in[_pos++]) << _bitCount;
+            _bitCount += 8;
+        }
+        _bitBuffer = value >> need;
+        _bitCount -= need;
+        return static_cast<int>(value & ((1L << need) - 1));
+    }
+
+    void Stored()
+    {
+        _bitBuffer = 0;
+        _bitCount = 0;
+        if (_pos + 4 > _in.size()) return void(_bad = true);
+        const std::size_t length = _in[_pos] | (_in[_pos + 1] << 8);
+        _pos += 4;
+        if (_pos + length > _in.size()) return void(_bad = true);
+        _out.insert(_out.end(), _in.begin() + static_cast<long>(_pos),
+                    _in.begin() + static_cast<long>(_pos + length));
+        _pos += length;
+    }
+
+    static void Build(Huffman& h, const short* lengths, int n)
+    {
+        h.count.fill(0);
+        for (int s = 0; s < n; ++s)
+            ++h.count[lengths[s]];
+        std::array<short, 16> offsets{};
+        for (int len = 1; len < 15; ++len)
+            offsets[len + 1] = static_cast<short>(offsets[len] + h.count[len]);
+        for (int s = 0; s < n; ++s)
+            if (lengths[s] != 0) h.symbol[offsets[lengths[s]]++] = static_cast<short>(s);
+    }
+
+    int Decode(const Huffman& h)
+    {
+        int code = 0, first = 0, index = 0;
+        for (int len = 1; len <= 15 && !_bad; ++len)
+        {
+            code |= Bits(1);
+            const int count = h.count[len];
+            if (code - count < first) return h.symbol[index + (code - first)];
+            index += count;
+            first = (first + count) << 1;
+            code <<= 1;
+        }
+        _bad = true;
+        return 0;
+    }
+
+    void Codes(const Huffman& lengths, const Huffman& distances)
+    {
+        static const short base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const short extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static const short distBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                           33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                           1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+        static const short distExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+        while (!_bad)
+        {
+            int symbol = Decode(lengths);
+            if (symbol < 256)
+            {
+                _out.push_back(static_cast<std::uint8_t>(symbol));
+                continue;
+            }
+            if (symbol == 256) return;
+            symbol -= 257;
+            if (symbol >= 29) return void(_bad = true);
+            const int length = base[symbol] + Bits(extra[symbol]);
+            symbol = Decode(distances);
+            if (symbol >= 30) return void(_bad = true);
+            const std::size_t distance = static_cast<std::size_t>(distBase[symbol] + Bits(distExtra[symbol]));
+            if (distance > _out.size()) return void(_bad = true);
+            for (int i = 0; i < length; ++i)
+                _out.push_back(_out[_out.size() - distance]);
+        }
+    }
+
+    void Fixed()
+    {
+        short lengths[318];
+        int s = 0;
+        for (; s < 144; ++s)
+            lengths[s] = 8;
+        for (; s < 256; ++s)
+            lengths[s] = 9;
+        for (; s < 280; ++s)
+            lengths[s] = 7;
+        for (; s < 288; ++s)
+            lengths[s] = 8;
+        for (; s < 318; ++s)
+            lengths[s] = 5;
+        Huffman lengthCode, distanceCode;
+        Build(lengthCode, lengths, 288);
+        Build(distanceCode, lengths + 288, 30);
+        Codes(lengthCode, distanceCode);
+    }
+
+    void Dynamic()
+    {
+        static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+        const int nlen = Bits(5) + 257, ndist = Bits(5) + 1, ncode = Bits(4) + 4;
+        if (nlen > 286 || ndist > 30) return void(_bad = true);
+        short lengths[320] = {};
+        for (int i = 0; i < ncode; ++i)
+            lengths[order[i]] = static_cast<short>(Bits(3));
+        Huffman codeCode;
+        Build(codeCode, lengths, 19);
+        int index = 0;
+        while (index < nlen + ndist && !_bad)
+        {
+            const int symbol = Decode(codeCode);
+            if (symbol < 16)
+            {
+                lengths[index++] = static_cast<short>(symbol);
+                continue;
+            }
+            short repeat = 0;
+            int times = 0;
+            if (symbol == 16)
+            {
+                if (index == 0) return void(_bad = true);
+                repeat = lengths[index - 1];
+                times = 3 + Bits(2);
+            }
+            else
+                times = symbol == 17 ? 3 + Bits(3) : 11 + Bits(7);
+            if (index + times > nlen + ndist) return void(_bad = true);
+            while (times-- > 0)
+                lengths[index++] = repeat;
+        }
+        Huffman lengthCode, distanceCode;
+        Build(lengthCode, lengths, nlen);
+        Build(distanceCode, lengths + nlen, ndist);
+        Codes(lengthCode, distanceCode);
+    }
+
+    const std::vector<std::uint8_t>& _in;
+    std::vector<std::uint8_t>& _out;
+    std::size_t _pos = 0;
+    long _bitBuffer = 0;
+    int _bitCount = 0;
+    bool _bad = false;
+};
+
+struct Colour
+{
+    int r = 0, g = 0, b = 0;
+    int Distance(const Colour& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Colour& c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// An 8-bit RGB or RGBA PNG, non-interlaced, as RGB.
+struct Image
+{
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    // The pixel at game coordinates (origin bottom-left), clamped to the image.
+    Colour AtGame(float x, float y) const
+    {
+        const int px = std::clamp(static_cast<int>(x), 0, width - 1);
+        const int py = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
+        const std::size_t at =
+            (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) *
+            3;
+        return {rgb[at], rgb[at + 1], rgb[at + 2]};
+    }
+};
+
+std::uint32_t Read32(const std::vector<std::uint8_t>& d, std::size_t at)
+{
+    return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) | (std::uint32_t{d[at + 2]} << 8) |
+           d[at + 3];
+}
+
+bool ReadPng(const fs::path& path, Image& image)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data.size() < 8 || !std::equal(signature, signature + 8, data.begin())) return false;
+    std::vector<std::uint8_t> compressed;
+    int channels = 0;
+    for (std::size_t at = 8; at + 12 <= data.size();)
+    {
+        const std::uint32_t length = Read32(data, at);
+        const std::string type(data.begin() + static_cast<long>(at + 4),
+                               data.begin() + static_cast<long>(at + 8));
+        const std::size_t body = at + 8;
+        if (body + length + 4 > data.size()) return false;
+        if (type == "IHDR")
+        {
+            image.width = static_cast<int>(Read32(data, body));
+            image.height = static_cast<int>(Read32(data, body + 4));
+            if (data[body + 8] != 8 || data[body + 12] != 0) return false;
+            channels = data[body + 9] == 2 ? 3 : (data[body + 9] == 6 ? 4 : 0);
+        }
+        else if (type == "IDAT")
+            compressed.insert(compressed.end(), data.begin() + static_cast<long>(body),
+                              data.begin() + static_cast<long>(body + length));
+        at = body + length + 4;
+    }
+    if (channels == 0 || image.width <= 0 || image.height <= 0) return false;
+    std::vector<std::uint8_t> raw;
+    if (!Inflater(compressed, raw).Run()) return false;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(channels);
+    if (raw.size() < (stride + 1) * static_cast<std::size_t>(image.height)) return false;
+    std::vector<std::uint8_t> previous(stride, 0), row(stride);
+    image.rgb.clear();
+    for (int y = 0; y < image.height; ++y)
+    {
+        const std::uint8_t* line = raw.data() + static_cast<std::size_t>(y) * (stride + 1);
+        const int filter = line[0];
+        for (std::size_t i = 0; i < stride; ++i)
+        {
+            const int a =
+                i >= static_cast<std::size_t>(channels) ? row[i - static_cast<std::size_t>(channels)] : 0;
+            const int b = previous[i];
+            const int c = i >= static_cast<std::size_t>(channels)
+                              ? previous[i - static_cast<std::size_t>(channels)]
+                              : 0;
+            int predicted = 0;
+            if (filter == 1) predicted = a;
+            if (filter == 2) predicted = b;
+            if (filter == 3) predicted = (a + b) / 2;
+            if (filter == 4)
+            {
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+            }
+            row[i] = static_cast<std::uint8_t>(line[1 + i] + predicted);
+        }
+        for (int x = 0; x < image.width; ++x)
+            for (int k = 0; k < 3; ++k)
+                image.rgb.push_back(row[static_cast<std::size_t>(x * channels + k)]);
+        previous.swap(row);
+    }
+    return true;
+}
+
+// [SECTION] The window on an offscreen display
+
+// The window itself on SDL's offscreen video driver: SDL events in, Input, focus and close out.
+class WindowEvents : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        _oldDriver = driver ? driver : "";
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!window.Open(runtime, "Kestrune")) GTEST_SKIP() << "SDL's offscreen video does not start here";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override
+    {
+        if (_oldDriver.empty())
+            ::unsetenv("SDL_VIDEODRIVER");
+        else
+            ::setenv("SDL_VIDEODRIVER", _oldDriver.c_str(), 1);
+    }
+
+    // Queues the events, lets the window take them, and runs a frame so the Input applies them.
+    void Feed(std::vector<SDL_Event> events)
+    {
+        for (SDL_Event& e : events)
+            SDL_PushEvent(&e);
+        window.PumpEvents(runtime);
+        runtime.StepFrame();
+    }
+    static SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Motion(int x, int y)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    static SDL_Event KeyEvent(Uint32 type, SDL_Keycode code, bool repeat = false)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    static SDL_Event WindowEvent(Uint8 what)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    Engine::Input& input() { return runtime.Service<Engine::Input>(); }
+
+    Engine::Runtime runtime;
+    Kestrune::App::GameWindow window;
+    std::string _oldDriver;
+};
+
+TEST_F(WindowEvents, TheScreenSizeIsTheDrawableSizeAndFollowsAResize)
+{
+    EXPECT_EQ(input().ScreenWidth(), window.PixelWidth());
+    EXPECT_EQ(input().ScreenHeight(), window.PixelHeight());
+    EXPECT_EQ(window.PixelWidth(), Kestrune::App::GameWindow::DefaultWidth);
+    EXPECT_EQ(window.PixelHeight(), Kestrune::App::GameWindow::DefaultHeight);
+
+    SDL_SetWindowSize(window.Handle(), 800, 600);
+    Feed({});
+    EXPECT_EQ(input().ScreenWidth(), 800) << "a resize reaches the Input";
+    EXPECT_EQ(input().ScreenHeight(), 600);
+    Feed({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0)});
+    EXPECT_FLOAT_EQ(input().PrimaryPressPosition().y, 599.5f) << "and the pointer maps to the new size";
+}
+
+TEST_F(WindowEvents, TheLeftButtonIsTheFingerInGamePixels)
+{
+    Feed({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200)});
+    EXPECT_TRUE(input().WasPrimaryPressed());
+    EXPECT_FLOAT_EQ(input().PrimaryPressPosition().x, 100.5f);
+    EXPECT_FLOAT_EQ(input().PrimaryPressPosition().y, 959.5f - 200.0f) << "y counts up from the bottom";
+    Feed({Motion(150, 300)});
+    EXPECT_TRUE(input().IsPrimaryHeld());
+    EXPECT_FLOAT_EQ(input().PointerPosition().y, 959.5f - 300.0f);
+    Feed({Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 150, 300)});
+    EXPECT_TRUE(input().IsPrimaryHeld()) << "another button does not lift the finger";
+    Feed({Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 160, 310)});
+    EXPECT_TRUE(input().WasPrimaryReleased());
+    EXPECT_FALSE(input().IsPrimaryHeld());
+    Feed({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10)});
+    EXPECT_FALSE(input().WasPrimaryPressed()) << "the right button is no finger";
+}
+
+TEST_F(WindowEvents, KeysGoDownOnceAndUp)
+{
+    Feed({KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT), KeyEvent(SDL_KEYDOWN, SDLK_w)});
+    EXPECT_TRUE(input().IsKeyHeld(Engine::Key::LeftShift));
+    EXPECT_TRUE(input().WasKeyPressed(Engine::Key::W));
+    Feed({KeyEvent(SDL_KEYDOWN, SDLK_w, true)});
+    EXPECT_FALSE(input().WasKeyPressed(Engine::Key::W)) << "a held key's repeat is not a new press";
+    EXPECT_TRUE(input().IsKeyHeld(Engine::Key::W));
+    Feed({KeyEvent(SDL_KEYUP, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK)});
+    EXPECT_TRUE(input().WasKeyReleased(Engine::Key::W));
+    EXPECT_TRUE(input().IsKeyHeld(Engine::Key::LeftShift));
+}
+
+TEST_F(WindowEvents, FocusGoesToTheApplicationAndClosingIsOnlyNoted)
+{
+    Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_FALSE(runtime.App().HasFocus());
+    Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_TRUE(runtime.App().HasFocus());
+    EXPECT_FALSE(window.CloseRequested());
+    Feed({WindowEvent(SDL_WINDOWEVENT_CLOSE)});
+    EXPECT_TRUE(window.CloseRequested());
+    EXPECT_FALSE(runtime.App().IsQuitting()) << "the caller sends the quit notice";
+}
+
+TEST_F(WindowEvents, AScreenshotIsTheDrawnFrame)
+{
+    runtime.StepFrame();
+    window.Draw(runtime);
+    Testing::TempFolder folder{"kestrune-shot"};
+    ASSERT_TRUE(window.SaveScreenshot((folder / "frame.png").string()));
+    window.Present();
+    Image image;
+    ASSERT_TRUE(ReadPng(folder / "frame.png", image));
+    EXPECT_EQ(image.width, window.PixelWidth());
+    EXPECT_EQ(image.height, window.PixelHeight());
+    EXPECT_FALSE(window.SaveScreenshot((folder / "missing" / "frame.png").string()));
+}
+
+// [SECTION] The real window in a virtual display
+
+const std::string Scenarios = std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/";
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An interface element as the frame should show it: its screen rectangle and drawn colour.
+struct Shown
+{
+    Engine::UiRect rect; // game pixels
+    Colour colour;
+    float alpha = 0.0f;
+};
+
+// What the game shows after the given scenario steps, played headless in this process at the window's
+// size with the same fixed frames as the window's run: the named interface elements (when active) and
+// the centres of the board's tiles through the main camera.
+struct Layout
+{
+    std::map<std::string, Shown> ui;
+    std::vector<Engine::Vector2> tiles;
+};
+
+Layout LayoutAfter(const std::string& steps, const fs::path& dataDir, const std::vector<std::string>& paths)
+{
+    Layout layout;
+    Kestrune::App::GameHost host({KESTRUNE_ASSETS_DIR, dataDir.string()});
+    host.Runtime().Service<Engine::Input>().SetScreenSize(540, 960);
+    std::string error;
+    const auto scenario = Kestrune::App::ParseScenario(steps, "layout", error);
+    if (!scenario || !host.LoadFirstScene("")) return layout;
+    Kestrune::App::ScenarioRunner(host).Run(*scenario);
+    Engine::SceneManager& scenes = host.Runtime().Scenes();
+    for (const std::string& path : paths)
+    {
+        Engine::SceneObject* object = scenes.FindObject(path);
+        if (!object || !object->ActiveInHierarchy()) continue;
+        const Engine::RectTransform* rect = object->GetComponent<Engine::RectTransform>();
+        const Engine::Image* image = object->GetComponent<Engine::Image>();
+        if (!rect || !image) continue;
+        const Engine::Color c = image->DrawColor();
+        auto channel = [](float v)
+        { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        layout.ui[path] = {rect->ScreenRect(), {channel(c.r), channel(c.g), channel(c.b)}, c.a};
+    }
+    std::vector<Kestrune::Core::GridTile*> tiles;
+    scenes.FindAll(tiles);
+    if (Engine::Camera* camera = Engine::Camera::Main())
+        for (Kestrune::Core::GridTile* tile : tiles)
+        {
+            const Engine::Vector3 p = camera->WorldToScreenPoint(tile->Owner().GetTransform().Position());
+            layout.tiles.push_back({p.x, p.y});
+        }
+    return layout;
+}
+
+// Colours quantised to 16 levels a channel, and how often each shows, over a grid of samples.
+std::map<int, int> Palette(const Image& image)
+{
+    std::map<int, int> counts;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4)
+        {
+            const Colour c = image.AtGame(static_cast<float>(x), static_cast<float>(y));
+            ++counts[(c.r / 16) * 256 + (c.g / 16) * 16 + c.b / 16];
+        }
+    return counts;
+}
+
+// The picture is a real frame: many colours, none covering nearly all of it.
+void ExpectNotFlat(const Image& image, const std::string& what)
+{
+    EXPECT_EQ(image.width, 540) << what;
+    EXPECT_EQ(image.height, 960) << what;
+    const std::map<int, int> palette = Palette(image);
+    int total = 0, most = 0;
+    for (const auto& [colour, count] : palette)
+    {
+        total += count;
+        most = std::max(most, count);
+    }
+    EXPECT_GE(palette.size(), 12u) << what << " has hardly any colours";
+    EXPECT_LT(most, total * 9 / 10) << what << " is one colour almost everywhere";
+}
+
+// A shown button is painted in its colour left and right of its label, and not just outside it.
+void ExpectButton(const Image& image, const Layout& layout, const std::string& path)
+{
+    ASSERT_TRUE(layout.ui.count(path)) << path << " is not shown";
+    const Shown& b = layout.ui.at(path);
+    ASSERT_GT(b.alpha, 0.99f) << path << " has not finished fading in";
+    const Engine::UiRect& r = b.rect;
+    for (float fx : {0.12f, 0.88f})
+        EXPECT_LE(image.AtGame(r.x + r.width * fx, r.y + r.height * 0.5f).Distance(b.colour), 24)
+            << path << " in " << b.colour << " at " << fx << " of its width";
+    EXPECT_GT(image.AtGame(r.x + r.width * 0.5f, r.y - 12.0f).Distance(b.colour), 60) << "below " << path;
+    EXPECT_GT(image.AtGame(r.x + r.width * 0.5f, r.y + r.height + 12.0f).Distance(b.colour), 60)
+        << "above " << path;
+}
+
+const std::string PlayButton = "Interface/Menus/Start/Play";
+const std::string AgainButton = "Interface/Menus/Win/Box/Again";
+
+class WindowPlay : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed";
+    }
+
+    // `kestrune play` with the test's own data folder; the dummy sound driver keeps the run quiet, and
+    // without a desktop bus the bus library's own start-up allocations do not read as leaks.
+    std::string Play(const std::string& args) const
+    {
+        return "SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: " +
+               std::string(KESTRUNE_EXECUTABLE) + " play --data-dir " + (folder / "data").string() + " " +
+               args;
+    }
+
+    // Runs a shell script in a fresh virtual display; returns its exit code and what it printed.
+    Testing::CommandResult InDisplay(const std::string& script) const
+    {
+        const fs::path file = folder / "run.sh";
+        std::ofstream(file) << script;
+        Testing::CommandResult r;
+        const std::string command = "xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + file.string() + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            r.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    // Plays a window scenario, then takes a screenshot `after` seconds later; false when there is none.
+    bool Screenshot(const std::string& scenario, double after, Image& image, Testing::CommandResult& run,
+                    const std::string& options = "")
+    {
+        const fs::path png = folder / (scenario + ".png");
+        run = InDisplay(Play("--script " + Scenarios + scenario + " --screenshot " + png.string() +
+                             " --after " + std::to_string(after) + " " + options));
+        return run.code == 0 && ReadPng(png, image);
+    }
+
+    Testing::TempFolder folder{"kestrune-window"};
+};
+
+TEST_F(WindowPlay, TheStartMenuShowsItsPlayButton)
+{
+    Image image;
+    Testing::CommandResult run;
+    ASSERT_TRUE(Screenshot("window-menu.jsonl", 0.0, image, run)) << run.out;
+    ExpectNotFlat(image, "the start menu");
+    // The screenshot frame comes one frame after the script.
+    const Layout layout = LayoutAfter(FileText(Scenarios + "window-menu.jsonl") + "{\"frames\": 1}\n",
+                                      folder / "layout", {PlayButton});
+    ExpectButton(image, layout, PlayButton);
+}
+
+TEST_F(WindowPlay, AClickOnPlayThroughTheWindowStartsTheBattle)
+{
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    const std::string menu = FileText(Scenarios + "window-menu.jsonl");
+    const Layout before = LayoutAfter(menu, folder / "layout", {PlayButton});
+    ASSERT_TRUE(before.ui.count(PlayButton));
+    const Engine::Vector2 centre = before.ui.at(PlayButton).rect.Center();
+    // The window's points are the game's pixels here, y down.
+    const int x = static_cast<int>(centre.x), y = 960 - static_cast<int>(centre.y);
+    const fs::path png = folder / "battle.png", out = folder / "play.out";
+    // The script dumps the button once the menu has settled; only then is the window looked up (the
+    // renderer may have made it anew) and the mouse sent to the button.
+    const Testing::CommandResult run = InDisplay(
+        Play("--script " + Scenarios + "window-battle.jsonl --screenshot " + png.string() + " --after 0.2") +
+        " > " + out.string() + " 2>&1 &\n" + "pid=$!\n" + "for i in $(seq 300); do grep -q '^DUMP' " +
+        out.string() + " && break; sleep 0.1; done\n" +
+        "window=$(xdotool search --name '^Kestrune$' | tail -n 1)\n" +
+        "xdotool mousemove --window \"$window\" " + std::to_string(x) + " " + std::to_string(y) +
+        " click 1\n" + "wait $pid\n");
+    const std::string printed = FileText(out);
+    ASSERT_EQ(run.code, 0) << "clicked at " << x << ", " << y << "\n" << run.out << printed;
+    EXPECT_NE(printed.find("New State => <color=White>InGame</Color>"), std::string::npos) << printed;
+
+    Image image;
+    ASSERT_TRUE(ReadPng(png, image)) << printed;
+    ExpectNotFlat(image, "the battle");
+    // The same battle headless, started by a click on the same button, shows where the tiles are now
+    // that the wave has switched the overhead camera on.
+    const Layout battle = LayoutAfter(menu + "{\"click\": \"" + PlayButton + "\"}\n{\"seconds\": 2.2}\n",
+                                      folder / "layout2", {PlayButton});
+    EXPECT_FALSE(battle.ui.count(PlayButton)) << "the start menu has closed";
+    ASSERT_EQ(battle.tiles.size(), 12u);
+    float left = battle.tiles[0].x, right = left;
+    for (const Engine::Vector2& t : battle.tiles)
+    {
+        left = std::min(left, t.x);
+        right = std::max(right, t.x);
+    }
+    // The tiles are three columns: beside the board, one and a half columns further out, is the ground.
+    const float column = (right - left) / 2.0f;
+    const Colour tile = image.AtGame(battle.tiles[0].x, battle.tiles[0].y);
+    for (const Engine::Vector2& t : battle.tiles)
+    {
+        ASSERT_TRUE(t.x > 0 && t.x < 540 && t.y > 0 && t.y < 960) << "a tile off the screen";
+        EXPECT_LE(image.AtGame(t.x, t.y).Distance(tile), 60)
+            << "tiles look alike (a checker at most); " << tile;
+        EXPECT_GT(image.AtGame(left - 1.5f * column, t.y).Distance(tile), 90) << "left of the board";
+        EXPECT_GT(image.AtGame(right + 1.5f * column, t.y).Distance(tile), 90) << "right of the board";
+    }
+    EXPECT_GT(image.AtGame(centre.x, centre.y).Distance(before.ui.at(PlayButton).colour), 60)
+        << "no Play button is drawn any more";
+}
+
+TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
+{
+    Image image;
+    Testing::CommandResult run;
+    ASSERT_TRUE(Screenshot("window-win.jsonl", 0.2, image, run)) << run.out;
+    EXPECT_NE(run.out.find("New State => <color=White>Win</Color>"), std::string::npos) << run.out;
+    ExpectNotFlat(image, "the win panel");
+    const Layout layout =
+        LayoutAfter(FileText(Scenarios + "window-win.jsonl") + "{\"seconds\": 0.2}\n{\"frames\": 1}\n",
+                    folder / "layout", {AgainButton, PlayButton});
+    ExpectButton(image, layout, AgainButton);
+    EXPECT_FALSE(layout.ui.count(PlayButton));
+}
+
+// The assets with a first wave of a hundred enemies in ten rows of ten, walking towards the board.
+void CopyAssetsWithACrowdedWave(const fs::path& to)
+{
+    fs::copy(KESTRUNE_ASSETS_DIR, to, fs::copy_options::recursive);
+    nlohmann::json wave = {{"root", {{"name", "Wave1"}, {"components", {{{"type", "Wave"}}}}}}};
+    nlohmann::json& children = wave["root"]["children"] = nlohmann::json::array();
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column)
+            children.push_back({{"template", "templates/battle/enemies/Grunt.json"},
+                                {"name", "Grunt" + std::to_string(row * 10 + column)},
+                                {"transform", {{"position", {-2.25 + 0.5 * column, 0.0, -1.0 * row}}}}});
+    std::ofstream(to / "templates/battle/waves/Wave1.json") << wave.dump(2);
+}
+
+TEST_F(WindowPlay, FrameStatsWithAHundredEnemiesOnTheScreen)
+{
+    // Real-time figures need real seconds: the battle runs for four of them.
+    CopyAssetsWithACrowdedWave(folder / "assets");
+    Image image;
+    Testing::CommandResult run;
+    ASSERT_TRUE(Screenshot("window-stats.jsonl", 0.0, image, run,
+                           "--frame-stats --assets " + (folder / "assets").string()))
+        << run.out;
+    std::vector<std::map<std::string, double>> seconds;
+    std::map<std::string, double> summary;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("frame-stats fps=", 0) == 0) seconds.push_back(Fields(line));
+        if (line.rfind("frame-stats summary ", 0) == 0)
+        {
+            summary = Fields(line);
+            std::printf("%s\n", line.c_str());
+            RecordProperty("summary", line);
+        }
+    }
+    ASSERT_GE(seconds.size(), 3u) << run.out;
+    ASSERT_FALSE(summary.empty()) << run.out;
+    double crowd = 0;
+    for (const auto& f : seconds)
+    {
+        EXPECT_GT(f.at("fps"), 0.0);
+        EXPECT_LE(f.at("avg_ms"), f.at("p99_ms") + 1e-9);
+        EXPECT_LE(f.at("p99_ms"), f.at("max_ms") + 1e-9);
+        crowd = std::max(crowd, f.at("enemies"));
+    }
+    EXPECT_EQ(crowd, 100) << "every enemy of the wave is counted alive";
+    EXPECT_EQ(summary.at("max_enemies"), 100);
+    EXPECT_GT(summary.at("frames"), 120);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' shadow memory would dwarf the game's own.
+    EXPECT_LT(summary.at("peak_rss_mb"), 200.0);
+#endif
+    ExpectNotFlat(image, "the crowded battle");
+}
+
+TEST(WindowCommand, OptionsThatNeedAWindowAreRefusedWithoutADisplay)
+{
+    Testing::TempFolder folder{"kestrune-window"};
+    for (const std::string& option :
+         {"--screenshot " + (folder / "x.png").string(), std::string("--frame-stats"),
+          "--script " + Scenarios + "window-menu.jsonl"})
+    {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(KESTRUNE_EXECUTABLE) +
+                                    " play --data-dir " + (folder / "data").string() + " " + option + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << option << "\n" << out;
+        EXPECT_NE(out.find("need a display"), std::string::npos) << out;
+    }
+    EXPECT_FALSE(fs::exists(folder / "x.png"));
+}
+} // namespace
