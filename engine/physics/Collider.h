@@ -64,6 +64,7 @@ private:
         int layer = -1;
         bool trigger = false;
         std::uint64_t bodies = 0;
+        std::uint64_t bodyId = 0; // instance id of the attached rigid body, 0 for none
     };
 
     PhysicsWorld* _world = nullptr; // set while registered; the world outlives every scene of its runtime

@@ -118,9 +118,8 @@ void PhysicsWorld::Sync(Collider& collider)
     constexpr int MaxDepth = Collider::SyncKey::MaxDepth;
     float fields[5];
     collider.WriteShapeFields(fields);
-    bool same = old.depth >= 0 && old.depth <= MaxDepth && old.bodies == _bodyChanges &&
-                old.layer == collider.Owner().Layer() && old.trigger == collider.isTrigger &&
-                old.center == collider.center;
+    bool same = old.depth >= 0 && old.depth <= MaxDepth && old.layer == collider.Owner().Layer() &&
+                old.trigger == collider.isTrigger && old.center == collider.center;
     for (int i = 0; same && i < 5; ++i)
         same = fields[i] == old.fields[i];
     if (same)
@@ -131,6 +130,15 @@ void PhysicsWorld::Sync(Collider& collider)
             same = depth < old.depth && t == old.chain[depth] && t->LocalPosition() == old.position[depth] &&
                    t->LocalRotation() == old.rotation[depth] && t->LocalScale() == old.scale[depth];
         same = same && !t && depth == old.depth;
+    }
+    if (same && old.bodies != _bodyChanges)
+    {
+        // Some rigid body came or went (a shot from the pool): most colliders keep the body they had.
+        const Rigidbody* body = collider.AttachedRigidbody();
+        if ((body ? body->InstanceId() : 0) == old.bodyId)
+            collider._key.bodies = _bodyChanges;
+        else
+            same = false;
     }
     if (same) return;
 
@@ -172,10 +180,12 @@ void PhysicsWorld::Sync(Collider& collider)
     collider._warnedBadShape = false;
     // The attached body only changes with the parent chain or when a rigid body comes or goes. It is set
     // first: it decides which tree the shape goes into once enabled.
+    key.bodyId = old.bodyId;
     if (!chainSame)
     {
         const Rigidbody* body = collider.AttachedRigidbody();
-        _collision.SetBody(collider._shape, body != nullptr, body ? body->InstanceId() : 0);
+        key.bodyId = body ? body->InstanceId() : 0;
+        _collision.SetBody(collider._shape, body != nullptr, key.bodyId);
     }
     _collision.SetShape(collider._shape, shape);
     _collision.SetEnabled(collider._shape, true);
