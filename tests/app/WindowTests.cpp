@@ -988,6 +988,19 @@ TEST_F(WindowPlay, AClickOnPlayThroughTheWindowStartsTheBattle)
         << "no Play button is drawn any more";
 }
 
+// The greedy bot plays in the window as in the terminal: it buys and taps through the window's input
+// until the first wave is done.
+TEST_F(WindowPlay, TheBotPlaysTheFirstWaveInTheWindow)
+{
+    Image image;
+    Testing::CommandResult run;
+    ASSERT_TRUE(Screenshot("window-bot.jsonl", 0.2, image, run, "--bot greedy")) << run.out;
+    EXPECT_NE(run.out.find("[I] Clic"), std::string::npos) << "the bot buys a button\n" << run.out;
+    EXPECT_NE(run.out.find("[I] Wave done"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("New State => <color=White>Lose</Color>"), std::string::npos) << run.out;
+    ExpectNotFlat(image, "the battle after the first wave");
+}
+
 TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
 {
     Image image;
