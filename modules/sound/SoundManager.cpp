@@ -1,6 +1,8 @@
 #include "modules/sound/SoundManager.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/feedback/FeedbackSounds.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -66,6 +68,14 @@ void SoundManager::Setup(Core::LoomworkManager& loomwork)
                             "the first sound of that name keeps it",
                             Owner().Name(), i, sound->soundName));
     }
+    // Feedback players play their sounds by name through the engine's seam; without this handler every
+    // click and hit sound of the board and the battle was dropped.
+    if (Engine::Runtime::HasCurrent())
+        Engine::Runtime::Current().Service<Engine::FeedbackSounds>().SetHandler(
+            [](std::string_view name)
+            {
+                if (SoundManager* sounds = Instance()) sounds->TryPlay(name);
+            });
     Follow(_ambientSubscription, ambientSettings, [this](bool value) { MuteAmbient(value); });
     Follow(_sfxSubscription, sfxSoundSettings, [this](bool value) { MuteEffects(value); });
 

@@ -44,8 +44,9 @@ public:
     // The service set up last; null before any Setup and once that service is freed.
     static SoundManager* Instance() { return s_instance.Get(); }
 
-    // Takes Instance, fills the name look-up, follows both settings and starts the ambient track
-    // (looping; a source not yet active starts it when it wakes).
+    // Takes Instance, fills the name look-up, plays the feedback players' sounds by name (the engine's
+    // FeedbackSounds), follows both settings and starts the ambient track (looping; a source not yet
+    // active starts it when it wakes).
     void Setup(Core::LoomworkManager& loomwork) override;
     // soundData->PlayOneShot on the effects source; true when a play started.
     bool PlaySound(SoundData* soundData);

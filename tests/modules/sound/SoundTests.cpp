@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/feedback/FeedbackSounds.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "modules/savevalues/SaveValueBool.h"
@@ -105,6 +106,19 @@ TEST_F(SoundTest, EffectsPlayByAssetByNameAndAsTheClickWithTheirVolume)
     EXPECT_FLOAT_EQ(last.volumeScale, 0.7f);
     // One-shots overlap: none stopped another.
     EXPECT_TRUE(sfx->IsPlaying());
+}
+
+// A feedback player's sound goes through the engine's seam to the service, by name.
+TEST_F(SoundTest, FeedbackSoundsPlayByNameOnTheEffectsSource)
+{
+    Engine::FeedbackSounds& seam = Engine::Runtime::Current().Service<Engine::FeedbackSounds>();
+    EXPECT_FALSE(seam.HasHandler());
+    manager->Setup(ModulesTest::Manager());
+    Plays().ClearPlays();
+    seam.Play("Win");
+    seam.Play("Fanfare"); // not one of the service's sounds: nothing
+    EXPECT_EQ(OneShots("WinTone"), 1u);
+    EXPECT_EQ(Plays().PlayCount(), 1u);
 }
 
 TEST_F(SoundTest, RandomPitchStaysInsideTheBandAndSpreadsOverIt)
