@@ -237,9 +237,12 @@ void Lifecycle::RunFrame()
     {
         if (i + Ahead < count)
         {
-            const auto* bytes = reinterpret_cast<const char*>(_frame[i + Ahead].component);
-            __builtin_prefetch(bytes);
-            __builtin_prefetch(bytes + 64);
+            // Removed entries are null until the pass ends: no address to fetch (nor to add to).
+            if (const auto* bytes = reinterpret_cast<const char*>(_frame[i + Ahead].component))
+            {
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
+            }
         }
         Component* c = _frame[i].component;
         if (!c || !c->_started || c->_destroyRequested) continue;

@@ -1064,7 +1064,7 @@ TEST_F(WindowPlay, FrameStatsWithAHundredEnemiesOnTheScreen)
     EXPECT_EQ(crowd, 100) << "every enemy of the wave is counted alive";
     EXPECT_EQ(summary.at("max_enemies"), 100);
     EXPECT_GT(summary.at("frames"), 120);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(KESTRUNE_SANITIZED)
     // The sanitizers' shadow memory would dwarf the game's own.
     EXPECT_LT(summary.at("peak_rss_mb"), 200.0);
 #endif

@@ -107,5 +107,10 @@ TEST_F(TweenAllocationTest, OnlyOversizedCapturesAllocate)
     EXPECT_EQ(Testing::AllocationCount() - before, 1u) << "a 64-byte capture goes to the heap";
     runtime.StepFrame(0.2f);
     EXPECT_EQ(x, 1.0f);
-    static_assert(TweenCallback::Fits<decltype([p = static_cast<void*>(nullptr), s = std::string()] {})>());
+    static_assert(TweenCallback::Fits<decltype(
+                      [p = static_cast<void*>(nullptr), s = std::string()]
+                      {
+                          (void)p;
+                          (void)s;
+                      })>());
 }

@@ -23,7 +23,6 @@ using Loomwork::UI::Switcher;
 
 namespace
 {
-const Color Green{0, 1, 0, 1};
 const Color Red{1, 0, 0, 1};
 
 // A switch at (100, 1000): a container image of the given width, 60 high, with a handle child.
