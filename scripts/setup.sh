@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (when missing), then configures and builds a preset.
-# Usage: scripts/setup.sh [PRESET]   (dev by default; release, asan)
+# Installs the Debian packages the build needs (when missing), then configures and builds a preset:
+# all of it, or only the targets named after it.
+# Usage: scripts/setup.sh [PRESET [TARGET...]]   (dev by default; release, asan, fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
+shift || true
+targets=("$@")
 
 packages=(
   build-essential cmake ninja-build pkg-config git python3
@@ -31,4 +34,8 @@ if ((${#missing[@]})); then
 fi
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+if ((${#targets[@]})); then
+  cmake --build --preset "$preset" -j "$(nproc)" --target "${targets[@]}"
+else
+  cmake --build --preset "$preset" -j "$(nproc)"
+fi

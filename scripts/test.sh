@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds a preset (dev by default) and runs every test; ends with ctest's summary line.
+# Builds a preset and runs every test; ends with ctest's summary line. By default the asan preset:
+# every test under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (clang). `dev` runs
+# them on the optimised gcc build instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-dev}"
+preset="${1:-asan}"
 scripts/setup.sh "$preset"
 ctest --preset "$preset" -j "$(nproc)"
