@@ -151,6 +151,7 @@ void Animator::Build()
 
     _current = -1;
     _timeInState = 0.0f;
+    _settled = false;
     const int first = FirstEnterable(0, static_cast<int>(states.size()), -1);
     if (first >= 0) Enter(first);
 }
@@ -182,6 +183,7 @@ bool Animator::SetFloat(std::string_view name, float value)
     EnsureBuilt();
     const int i = Resolve(name, AnimatorParameter::Type::Float, "SetFloat");
     if (i < 0) return false;
+    _settled = false;
     _slots[static_cast<std::size_t>(i)].value = value;
     Record(Change::Kind::Float, static_cast<std::uint32_t>(i), value);
     return true;
@@ -192,6 +194,7 @@ bool Animator::SetInteger(std::string_view name, int value)
     EnsureBuilt();
     const int i = Resolve(name, AnimatorParameter::Type::Integer, "SetInteger");
     if (i < 0) return false;
+    _settled = false;
     _slots[static_cast<std::size_t>(i)].integer = value;
     Record(Change::Kind::Integer, static_cast<std::uint32_t>(i), value);
     return true;
@@ -202,6 +205,7 @@ bool Animator::SetTrigger(std::string_view name)
     EnsureBuilt();
     const int i = Resolve(name, AnimatorParameter::Type::Trigger, "SetTrigger");
     if (i < 0) return false;
+    _settled = false;
     _slots[static_cast<std::size_t>(i)].raised = true;
     Record(Change::Kind::Trigger, static_cast<std::uint32_t>(i), 0.0);
     return true;
@@ -212,6 +216,7 @@ bool Animator::ResetTrigger(std::string_view name)
     EnsureBuilt();
     const int i = Resolve(name, AnimatorParameter::Type::Trigger, "ResetTrigger");
     if (i < 0) return false;
+    _settled = false;
     _slots[static_cast<std::size_t>(i)].raised = false;
     Record(Change::Kind::TriggerReset, static_cast<std::uint32_t>(i), 0.0);
     return true;
@@ -301,6 +306,7 @@ void Animator::Enter(int state)
 {
     _current = state;
     _timeInState = 0.0f;
+    _settled = false;
     const ResolvedState& r = _resolved[static_cast<std::size_t>(state)];
     for (std::uint32_t k = 0; k < r.conditionCount; ++k)
     {
@@ -332,10 +338,14 @@ void Animator::Advance(float seconds)
     }
     else
     {
+        // The conditions read only the parameters: unchanged since they last held no way out, they
+        // hold none now (a crowd of idle animators costs a load each).
+        if (_settled) return;
         target = FirstEnterable(0, _current, -1);
         const ResolvedState& current = _resolved[static_cast<std::size_t>(_current)];
         if (target < 0 && !current.testsTrigger && !Holds(_current))
             target = FirstEnterable(_current + 1, count, -1);
+        if (target < 0) _settled = true;
     }
     if (target >= 0) Enter(target);
 }

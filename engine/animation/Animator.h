@@ -142,6 +142,7 @@ private:
     std::size_t _historyCount = 0;
     int _current = -1;
     float _timeInState = 0.0f;
+    bool _settled = false; // no parameter written and no state entered since no transition was found
     bool _built = false;
 };
 } // namespace Engine
