@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
 #include "app/GameStateReport.h"
+#include "app/PrintLine.h"
+#include "app/input/ScreenTargets.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Dump.h"
@@ -9,7 +11,6 @@
 #include "engine/input/Key.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,17 +86,9 @@ std::string ScenarioRunner::ResolveTarget(const nlohmann::json& target, Engine::
     Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(path);
     if (!object) return "no object at \"" + path + "\"";
     if (!object->ActiveInHierarchy()) return "the object \"" + path + "\" is inactive";
-    if (const Engine::RectTransform* rect = object->GetComponent<Engine::RectTransform>())
-    {
-        out = rect->ScreenRect().Center();
-        return "";
-    }
-    Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera) return "no main camera to find \"" + path + "\" on the screen";
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(object->GetTransform().Position());
-    if (screen.z <= 0.0f) return "the object \"" + path + "\" is behind the main camera";
-    out = {screen.x, screen.y};
-    return "";
+    if (ScreenTargets::TryGetObjectPoint(*object, out)) return "";
+    if (!Engine::Camera::Main()) return "no main camera to find \"" + path + "\" on the screen";
+    return "the object \"" + path + "\" is behind the main camera";
 }
 
 std::string ScenarioRunner::Pointer(const ScenarioStep& step)
@@ -154,12 +147,6 @@ std::string ScenarioRunner::Pointer(const ScenarioStep& step)
     input.PushPointerUp(from);
     _host.StepFrame();
     return "";
-}
-
-void ScenarioRunner::PrintLine(const std::string& line)
-{
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
 }
 
 std::string ScenarioRunner::Dump(const std::string& what)

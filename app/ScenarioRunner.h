@@ -29,7 +29,6 @@ private:
     std::string ResolveTarget(const nlohmann::json& target, Engine::Vector2& out);
     std::string Pointer(const ScenarioStep& step);
     std::string Dump(const std::string& what);
-    static void PrintLine(const std::string& line);
     // A quit step ran, or the game is quitting (its window was closed).
     bool Stopped() const;
 

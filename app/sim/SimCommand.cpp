@@ -1,6 +1,7 @@
 #include "app/sim/SimCommand.h"
 
 #include "app/DataFolder.h"
+#include "app/PrintLine.h"
 #include "app/bot/Bot.h"
 #include "app/sim/Simulation.h"
 #include "app/sim/TerminalView.h"
@@ -16,16 +17,6 @@
 
 namespace Kestrune::App
 {
-namespace
-{
-void PrintLine(const std::string& line)
-{
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-} // namespace
-
 bool MakeBotHook(const std::string& name, std::uint64_t seed, std::function<void(GameHost&)>& hook)
 {
     hook = nullptr;

@@ -1,6 +1,7 @@
 #include "app/sim/Simulation.h"
 
 #include "app/GameHost.h"
+#include "app/input/ScreenTargets.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/waves/Wave.h"
 #include "battle/waves/WaveManager.h"
@@ -94,7 +95,7 @@ bool Simulation::Click(const char* path)
     // One frame first: a finger the bot held when the battle ended is lifted in it.
     Frame();
     Engine::Input& input = _host.Runtime().Service<Engine::Input>();
-    const Engine::Vector2 at = rect->ScreenRect().Center();
+    const Engine::Vector2 at = ScreenTargets::RectCenter(*rect);
     input.PushPointerMove(at);
     input.PushPointerDown(at);
     Frame();

@@ -4,7 +4,6 @@
 #include "engine/render/ViewProjector.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -91,21 +90,7 @@ void WorldOverlays::Panel(const SceneObject& object, const UiSpace& parent, cons
                           int depth)
 {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || depth > MaxDepth) return;
-    const RectTransform* rect = nullptr;
-    for (const auto& c : object.Components())
-    {
-        const std::uint32_t roles = UiKinds::Of(*c);
-        if (!roles || c->IsDestroyRequested()) continue;
-        if ((roles & UiKinds::GroupBit) && c->Enabled())
-        {
-            const float a = static_cast<const CanvasGroup&>(*c).alpha;
-            alpha *= a > 0.0f ? std::min(a, 1.0f) : 0.0f;
-        }
-        else if ((roles & UiKinds::RectBit) && !rect)
-        {
-            rect = static_cast<const RectTransform*>(c.get());
-        }
-    }
+    const RectTransform* rect = UiKinds::ReadElement(object, alpha);
     // The root's space was made by the caller; its own scale is part of the world scale.
     const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
     const UiRect r = space.ScreenRect();

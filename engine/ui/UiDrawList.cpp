@@ -2,7 +2,6 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,21 +19,7 @@ void Visit(const SceneObject& object, const UiSpace& parent, float alpha, int de
            std::vector<UiDrawList::Item>& out)
 {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || depth > MaxDepth) return;
-    const RectTransform* rect = nullptr;
-    for (const auto& c : object.Components())
-    {
-        const std::uint32_t roles = UiKinds::Of(*c);
-        if (!roles || c->IsDestroyRequested()) continue;
-        if ((roles & UiKinds::GroupBit) && c->Enabled())
-        {
-            const float a = static_cast<const CanvasGroup&>(*c).alpha;
-            alpha *= a > 0.0f ? std::min(a, 1.0f) : 0.0f;
-        }
-        else if ((roles & UiKinds::RectBit) && !rect)
-        {
-            rect = static_cast<const RectTransform*>(c.get());
-        }
-    }
+    const RectTransform* rect = UiKinds::ReadElement(object, alpha);
     const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
     for (const auto& c : object.Components())
     {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <typeinfo>
@@ -71,5 +72,25 @@ std::uint32_t UiKinds::Of(const Component& component)
     }
     // A full table only costs speed.
     return Classify(component);
+}
+
+const RectTransform* UiKinds::ReadElement(const SceneObject& object, float& alpha)
+{
+    const RectTransform* rect = nullptr;
+    for (const auto& c : object.Components())
+    {
+        const std::uint32_t roles = Of(*c);
+        if (!roles || c->IsDestroyRequested()) continue;
+        if ((roles & GroupBit) && c->Enabled())
+        {
+            const float a = static_cast<const CanvasGroup&>(*c).alpha;
+            alpha *= a > 0.0f ? std::min(a, 1.0f) : 0.0f;
+        }
+        else if ((roles & RectBit) && !rect)
+        {
+            rect = static_cast<const RectTransform*>(c.get());
+        }
+    }
+    return rect;
 }
 } // namespace Engine

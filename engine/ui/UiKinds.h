@@ -54,6 +54,9 @@ public:
 
     // The roles of `component`'s dynamic type.
     static std::uint32_t Of(const Component& component);
+    // What drawing an element needs of its object: its first RectTransform (null when none), with
+    // `alpha` multiplied by the alpha of each enabled canvas group on it (clamped to 0..1).
+    static const RectTransform* ReadElement(const SceneObject& object, float& alpha);
 
     template <class T> static constexpr std::uint32_t BitOf()
     {

@@ -30,17 +30,7 @@ std::string ReadFile(const fs::path& path)
 // the process limits first.
 CommandResult RunWithShell(const std::string& before, const std::string& args)
 {
-    CommandResult r;
-    const std::string line = before + " " + std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return Testing::RunShellLine(before + " " + std::string(KESTRUNE_EXECUTABLE) + " " + args);
 }
 
 bool Has(const CommandResult& r, const std::string& text)

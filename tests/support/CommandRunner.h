@@ -20,12 +20,12 @@ struct CommandResult
     std::vector<nlohmann::json> states;
 };
 
-// Runs the command built for the tests (KESTRUNE_EXECUTABLE) with `args`.
-inline CommandResult RunCommand(const std::string& args)
+// Runs a shell command line with standard error folded in; its output and exit code, and the DUMP and
+// STATE lines it printed.
+inline CommandResult RunShellLine(const std::string& line)
 {
     CommandResult r;
-    const std::string cmd = std::string(KESTRUNE_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
+    FILE* pipe = ::popen((line + " 2>&1").c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];
     std::size_t n;
@@ -34,11 +34,17 @@ inline CommandResult RunCommand(const std::string& args)
     const int status = ::pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("DUMP ", 0) == 0)
-            r.dumps.push_back(nlohmann::json::parse(line.substr(5), nullptr, false));
-        else if (line.rfind("STATE ", 0) == 0)
-            r.states.push_back(nlohmann::json::parse(line.substr(6), nullptr, false));
+    for (std::string text; std::getline(lines, text);)
+        if (text.rfind("DUMP ", 0) == 0)
+            r.dumps.push_back(nlohmann::json::parse(text.substr(5), nullptr, false));
+        else if (text.rfind("STATE ", 0) == 0)
+            r.states.push_back(nlohmann::json::parse(text.substr(6), nullptr, false));
     return r;
+}
+
+// Runs the command built for the tests (KESTRUNE_EXECUTABLE) with `args`.
+inline CommandResult RunCommand(const std::string& args)
+{
+    return RunShellLine(std::string(KESTRUNE_EXECUTABLE) + " " + args);
 }
 } // namespace Testing
