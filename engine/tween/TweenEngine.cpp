@@ -657,14 +657,16 @@ TweenValue TweenEngine::ValueAt(std::uint32_t index, float local)
 
 void TweenEngine::Finish(std::uint32_t index)
 {
-    Hot& h = _hot[index];
-    if (h.phase != Phase::Live) return;
-    if (OwnerGone(h))
+    if (_hot[index].phase != Phase::Live) return;
+    if (OwnerGone(_hot[index]))
     {
         KillSlot(index, false);
         return;
     }
-    if (!(h.flags & Started)) Begin(index);
+    if (!(_hot[index].flags & Started)) Begin(index);
+    // Fetched after Begin: its getter is caller code and may start tweens, which can move the slot arrays.
+    const Hot& h = _hot[index];
+    if (h.phase != Phase::Live) return;
     if (h.kind == Kind::Sequence)
     {
         FinishSequence(index);

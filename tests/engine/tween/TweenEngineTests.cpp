@@ -482,3 +482,30 @@ TEST_F(TweenEngineTest, SlotsAreReusedSoThePoolStopsGrowing)
     EXPECT_EQ(engine.ActiveCount(), 0u);
     EXPECT_LE(engine.Capacity(), 128u);
 }
+
+// The getter runs at the tween's start, which a kill with completion or a finishing sequence can be the
+// first to trigger; tweens it starts grow the pools under the finishing tween.
+TEST_F(TweenEngineTest, GetterThatStartsTweensWhileItsTweenFinishesLeavesItWhole)
+{
+    std::vector<float> spare(256);
+    float written = 0.0f;
+    const auto getterStartingTweens = [&]
+    {
+        for (float& s : spare)
+            engine.Float(s, 1.0f, 1.0f);
+        return 1.0f;
+    };
+    const TweenHandle killed = engine
+                                   .Float(
+                                       getterStartingTweens, [&](float v) { written = v; }, 5.0f, 1.0f)
+                                   .SetDelay(2.0f);
+    killed.Kill(true);
+    EXPECT_EQ(written, 5.0f);
+
+    written = 0.0f;
+    TweenSequence sequence = engine.Sequence();
+    sequence.Append(engine.Float(
+        getterStartingTweens, [&](float v) { written = v; }, 7.0f, 0.0f));
+    sequence.Kill(true);
+    EXPECT_EQ(written, 7.0f);
+}
