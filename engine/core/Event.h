@@ -3,10 +3,22 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Engine
 {
+namespace Detail
+{
+// What a scoped subscription knows of its event: cleared by the event when it goes, so a subscription
+// that outlives its event leaves nothing behind and touches nothing.
+struct EventAnchor
+{
+    void* event = nullptr;
+    bool (*unsubscribe)(void* event, std::uint64_t id) = nullptr;
+};
+} // namespace Detail
+
 // Multicast notification, invoked synchronously in subscription order.
 // Changes during a dispatch (also from nested dispatches of the same event):
 // - a handler subscribed during a dispatch is first called by the next Invoke;
@@ -17,6 +29,15 @@ template <class... Args> class Event
 public:
     using Handler = std::function<void(Args...)>;
     using Id = std::uint64_t;
+
+    Event() = default;
+    // An event is where its subscriptions point: it is neither copied nor moved.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event()
+    {
+        if (_anchor) _anchor->event = nullptr;
+    }
 
     // Returns an id for Unsubscribe (never 0).
     Id Subscribe(Handler handler)
@@ -69,6 +90,15 @@ public:
         if (_depth == 0) Compact();
     }
 
+    // Shared with the scoped subscriptions of this event; made at the first one.
+    const std::shared_ptr<Detail::EventAnchor>& Anchor()
+    {
+        if (!_anchor)
+            _anchor = std::make_shared<Detail::EventAnchor>(Detail::EventAnchor{
+                this, [](void* event, Id id) { return static_cast<Event*>(event)->Unsubscribe(id); }});
+        return _anchor;
+    }
+
 private:
     struct Entry
     {
@@ -83,41 +113,45 @@ private:
     std::deque<Entry> _entries;
     Id _nextId = 0;
     int _depth = 0;
+    std::shared_ptr<Detail::EventAnchor> _anchor;
 };
 
-// Unsubscribes itself when destroyed or reset. Hold one per subscription in a component.
+// Unsubscribes itself when destroyed or reset. Hold one per subscription in a component. It may
+// outlive its event: once the event is gone, resetting it does nothing.
 class ScopedSubscription
 {
 public:
     ScopedSubscription() = default;
     template <class... Args>
     ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
+        : _anchor(event.Anchor()), _id(event.Subscribe(std::move(handler)))
     {
-        const auto id = event.Subscribe(std::move(handler));
-        _unsubscribe = [&event, id] { event.Unsubscribe(id); };
     }
-    ScopedSubscription(ScopedSubscription&& o) noexcept : _unsubscribe(std::move(o._unsubscribe))
+    ScopedSubscription(ScopedSubscription&& o) noexcept : _anchor(std::move(o._anchor)), _id(o._id)
     {
-        o._unsubscribe = nullptr;
+        o._id = 0;
     }
     ScopedSubscription& operator=(ScopedSubscription&& o) noexcept
     {
         if (this != &o)
         {
             Reset();
-            _unsubscribe = std::move(o._unsubscribe);
-            o._unsubscribe = nullptr;
+            _anchor = std::move(o._anchor);
+            _id = o._id;
+            o._id = 0;
         }
         return *this;
     }
     ~ScopedSubscription() { Reset(); }
     void Reset()
     {
-        if (_unsubscribe) _unsubscribe();
-        _unsubscribe = nullptr;
+        if (_anchor && _anchor->event) _anchor->unsubscribe(_anchor->event, _id);
+        _anchor.reset();
+        _id = 0;
     }
 
 private:
-    std::function<void()> _unsubscribe;
+    std::shared_ptr<Detail::EventAnchor> _anchor;
+    std::uint64_t _id = 0;
 };
 } // namespace Engine

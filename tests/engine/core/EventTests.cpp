@@ -1,10 +1,12 @@
 #include "engine/core/Event.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 using Engine::Event;
+using Engine::ScopedSubscription;
 
 TEST(Event, InvokesInSubscriptionOrderAndUnsubscribes)
 {
@@ -68,4 +70,30 @@ TEST(Event, ScopedSubscriptionLeavesWhenDestroyed)
     }
     e.Invoke();
     EXPECT_EQ(n, 1);
+}
+
+// A subscription may outlive its event (a scene unloads its objects in whatever order they were made).
+TEST(Event, SubscriptionAndEventMayEndInEitherOrder)
+{
+    int calls = 0;
+    {
+        auto event = std::make_unique<Event<int>>();
+        ScopedSubscription sub(*event, [&](int) { ++calls; });
+        event->Invoke(1);
+        event.reset();
+        sub.Reset(); // the event is gone: nothing to leave, nothing touched
+    }
+    {
+        Event<int> event;
+        auto sub = std::make_unique<ScopedSubscription>(event, [&](int) { ++calls; });
+        ScopedSubscription moved = std::move(*sub);
+        sub.reset();
+        EXPECT_EQ(event.SubscriberCount(), 1u);
+        {
+            const ScopedSubscription gone = std::move(moved);
+        }
+        EXPECT_EQ(event.SubscriberCount(), 0u);
+        event.Invoke(2);
+    }
+    EXPECT_EQ(calls, 1);
 }
