@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/log/Refusal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,11 +135,8 @@ TweenHandle TweenEngine::Float(float& value, float to, float duration, const Eng
 TweenHandle TweenEngine::Float(FloatGetter getter, FloatSetter setter, float to, float duration,
                                const EngineObject* owner)
 {
-    if (!getter || !setter)
-    {
-        Log::Warning("Float tween refused: it needs both a getter and a setter");
-        return {};
-    }
+    ENGINE_REFUSE_IF(!getter || !setter, "Float tween", "it needs both a getter and a setter",
+                     "tween a float by reference when there is no accessor pair", {});
     const Slot s = Acquire(Kind::Accessor, duration, owner);
     _hot[s.index].end = TweenValue(to);
     _cold[s.index].getter = std::move(getter);
@@ -149,12 +147,9 @@ TweenHandle TweenEngine::Float(FloatGetter getter, FloatSetter setter, float to,
 TweenHandle TweenEngine::To(const TweenChannel& channel, void* target, const EngineObject* owner,
                             const TweenValue& to, float duration)
 {
-    if (!target || !channel.read || !channel.write)
-    {
-        Log::Warning(std::string("Tween of ") + channel.name +
-                     " refused: no target or an incomplete channel");
-        return {};
-    }
+    ENGINE_REFUSE_IF(!target || !channel.read || !channel.write, std::string("Tween of ") + channel.name,
+                     "no target or an incomplete channel",
+                     "pass a live target and a channel that reads and writes", {});
     const Slot s = Acquire(Kind::Channel, duration, owner);
     Hot& h = _hot[s.index];
     h.target = target;
@@ -215,11 +210,9 @@ void TweenEngine::SetDelay(std::uint32_t index, std::uint32_t generation, float 
 {
     Hot* h = FindLive(index, generation);
     if (!h) return;
-    if (h->flags & (Updated | Nested))
-    {
-        Log::Warning("SetDelay refused: the tween is already running or inside a sequence");
-        return;
-    }
+    ENGINE_REFUSE_IF(h->flags & (Updated | Nested), "SetDelay",
+                     "the tween is already running or inside a sequence",
+                     "set the delay before the first update, or add an interval to the sequence");
     h->delay = CheckedSeconds(seconds, "delays");
 }
 
@@ -227,11 +220,8 @@ void TweenEngine::SetEase(std::uint32_t index, std::uint32_t generation, Ease ea
 {
     Hot* h = FindLive(index, generation);
     if (!h) return;
-    if (h->kind == Kind::Sequence || (h->flags & PunchShape))
-    {
-        Log::Warning("SetEase ignored: sequences and punches have no ease of their own");
-        return;
-    }
+    ENGINE_REFUSE_IF(h->kind == Kind::Sequence || (h->flags & PunchShape), "SetEase",
+                     "sequences and punches have no ease of their own", "set the ease of the tweens inside");
     if (static_cast<int>(ease) >= Easing::Count) ease = Easing::Default;
     h->ease = ease;
 }
@@ -240,11 +230,9 @@ void TweenEngine::SetFrom(std::uint32_t index, std::uint32_t generation, const T
 {
     Hot* h = FindLive(index, generation);
     if (!h) return;
-    if (h->kind == Kind::Sequence || (h->flags & (Started | PunchShape)))
-    {
-        Log::Warning("SetFrom refused: not on sequences, punches or tweens that have started");
-        return;
-    }
+    ENGINE_REFUSE_IF(h->kind == Kind::Sequence || (h->flags & (Started | PunchShape)), "SetFrom",
+                     "not on sequences, punches or tweens that have started",
+                     "set the from-value right after making the tween");
     h->start = Encode(*h, value);
     h->flags |= FromSet;
     if (OwnerGone(*h)) return;
@@ -255,11 +243,9 @@ void TweenEngine::SetRelative(std::uint32_t index, std::uint32_t generation, boo
 {
     Hot* h = FindLive(index, generation);
     if (!h) return;
-    if (h->kind == Kind::Sequence || (h->flags & (Started | PunchShape)))
-    {
-        Log::Warning("SetRelative refused: not on sequences, punches or tweens that have started");
-        return;
-    }
+    ENGINE_REFUSE_IF(h->kind == Kind::Sequence || (h->flags & (Started | PunchShape)), "SetRelative",
+                     "not on sequences, punches or tweens that have started",
+                     "make the tween relative right after making it");
     h->flags = relative ? (h->flags | Relative) : (h->flags & ~Relative);
 }
 
@@ -273,16 +259,11 @@ void TweenEngine::SetLoops(std::uint32_t index, std::uint32_t generation, int lo
 {
     Hot* h = FindLive(index, generation);
     if (!h) return;
-    if (h->kind == Kind::Sequence || (h->flags & (Updated | Nested)))
-    {
-        Log::Warning("SetLoops refused: not on sequences, running tweens or tweens inside a sequence");
-        return;
-    }
-    if (loops == 0 || loops < -1)
-    {
-        Log::Warning("SetLoops refused: the count must be positive, or -1 for endless loops");
-        return;
-    }
+    ENGINE_REFUSE_IF(h->kind == Kind::Sequence || (h->flags & (Updated | Nested)), "SetLoops",
+                     "not on sequences, running tweens or tweens inside a sequence",
+                     "set the loops before the first update and before adding the tween to a sequence");
+    ENGINE_REFUSE_IF(loops == 0 || loops < -1, "SetLoops",
+                     "the count must be positive, or -1 for endless loops", "");
     h->loops = loops;
     h->flags = type == LoopType::Yoyo ? (h->flags | Yoyo) : (h->flags & ~Yoyo);
 }
@@ -307,17 +288,11 @@ TweenEngine::Hot* TweenEngine::FindBuildableSequence(std::uint32_t sequence, std
 {
     Hot* s = FindLive(sequence, generation);
     if (!s) return nullptr;
-    if (s->kind != Kind::Sequence)
-    {
-        Log::Warning(std::string(operation) + " refused: the handle is not a sequence");
-        return nullptr;
-    }
-    if (s->flags & (Updated | Nested))
-    {
-        Log::Warning(std::string(operation) +
-                     " refused: the sequence is already running or inside another one");
-        return nullptr;
-    }
+    ENGINE_REFUSE_IF(s->kind != Kind::Sequence, operation, "the handle is not a sequence",
+                     "make one with Sequence()", nullptr);
+    ENGINE_REFUSE_IF(s->flags & (Updated | Nested), operation,
+                     "the sequence is already running or inside another one",
+                     "build a sequence completely before its first update", nullptr);
     return s;
 }
 
@@ -366,26 +341,14 @@ void TweenEngine::AddToSequence(std::uint32_t sequence, std::uint32_t generation
     if (!s) return;
     TweenEngine* childEngine = child.Engine();
     Hot* c = childEngine == this ? FindLive(child._index, child._generation) : nullptr;
-    if (!c)
-    {
-        Log::Warning(std::string(operation) + " refused: the tween is not running in this tween engine");
-        return;
-    }
-    if (c->flags & (Updated | Nested))
-    {
-        Log::Warning(std::string(operation) + " refused: the tween has already run or is inside a sequence");
-        return;
-    }
-    if (c->loops < 0)
-    {
-        Log::Warning(std::string(operation) + " refused: endless loops cannot go into a sequence");
-        return;
-    }
-    if (IsAncestor(child._index, sequence))
-    {
-        Log::Warning(std::string(operation) + " refused: a sequence cannot contain itself");
-        return;
-    }
+    ENGINE_REFUSE_IF(!c, operation, "the tween is not running in this tween engine",
+                     "add tweens made by the sequence's own engine");
+    ENGINE_REFUSE_IF(c->flags & (Updated | Nested), operation,
+                     "the tween has already run or is inside a sequence",
+                     "add a tween in the frame it is made, to one sequence only");
+    ENGINE_REFUSE_IF(c->loops < 0, operation, "endless loops cannot go into a sequence",
+                     "give the tween a finite loop count");
+    ENGINE_REFUSE_IF(IsAncestor(child._index, sequence), operation, "a sequence cannot contain itself", "");
     const float start = join ? _cold[sequence].lastStart : s->duration;
     const float span = c->delay + c->duration * static_cast<float>(c->loops);
     c->flags |= Nested;
@@ -418,11 +381,8 @@ void TweenEngine::AddInterval(std::uint32_t sequence, std::uint32_t generation, 
 
 void TweenEngine::Update(float deltaTime, float unscaledDeltaTime)
 {
-    if (_updating)
-    {
-        Log::Warning("TweenEngine::Update refused: it is already updating");
-        return;
-    }
+    ENGINE_REFUSE_IF(_updating, "TweenEngine::Update", "it is already updating",
+                     "leave the update to the frame loop; callbacks run inside it");
     if (!(deltaTime >= 0.0f)) deltaTime = 0.0f;
     if (!(unscaledDeltaTime >= 0.0f)) unscaledDeltaTime = 0.0f;
     _updating = true;
