@@ -5,6 +5,7 @@
 #include "engine/log/Refusal.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -103,6 +104,8 @@ TweenEngine::Slot TweenEngine::Acquire(Kind kind, float duration, const EngineOb
     if (_freeSlots.empty()) Reserve(std::max<std::size_t>(64, _hot.size() * 2));
     const std::uint32_t index = _freeSlots.back();
     _freeSlots.pop_back();
+    assert(index < _hot.size() && _hot.size() == _cold.size() && "free slots index both record arrays");
+    assert(_hot[index].phase != Phase::Live && "a free slot holds no live tween");
 
     Hot& h = _hot[index];
     std::uint32_t generation = h.generation + 1;
@@ -394,6 +397,7 @@ void TweenEngine::Update(float deltaTime, float unscaledDeltaTime)
     for (std::size_t k = 0; k < count; ++k)
     {
         const std::uint32_t index = _active[k];
+        assert(index < _hot.size() && "the active list holds slot indices");
         Hot& h = _hot[index];
         if (h.phase == Phase::Live && !(h.flags & Nested))
         {
@@ -724,9 +728,11 @@ std::size_t TweenEngine::ActiveCount() const
 
 void TweenEngine::Release(std::uint32_t index)
 {
+    assert(index < _cold.size() && "released slots come from the active list or a sequence's entries");
     Cold& c = _cold[index];
     for (std::uint32_t e = c.firstEntry; e != None;)
     {
+        assert(e < _entries.size() && "a sequence's entries are chained within the entry array");
         Entry& entry = _entries[e];
         const std::uint32_t next = entry.next;
         if (entry.child != None && _hot[entry.child].generation == entry.childGeneration)
