@@ -65,7 +65,7 @@ void CustomSlider::Redraw()
         const float c = std::clamp(value, 0.0f, 1.0f);
         const Engine::Vector2 size{_minSize + c * (_maxSize - _minSize), _fillImageSize.y};
         // An interface animation: it runs on real time, so a paused game still shows its last change.
-        Engine::UiTweens::SizeTo(*fill, size, LerpDuration).SetUpdate(true);
+        Engine::UiTweens::SizeTo(*fill, size, LerpDuration).SetUnscaled(true);
         return;
     }
     const float width =

@@ -18,6 +18,6 @@ Engine::TweenHandle CircleFadeAnimation::Play(float fromScale, float toScale, co
     }
     return Engine::Tweens::Scale(*target, Engine::Vector3(toScale, toScale, toScale), duration)
         .SetFrom(Engine::Vector3(fromScale, fromScale, fromScale))
-        .SetUpdate(true);
+        .SetUnscaled(true);
 }
 } // namespace Loomwork::Modules::SceneLoaderSystem

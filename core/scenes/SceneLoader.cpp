@@ -76,7 +76,7 @@ Engine::TweenHandle SceneLoader::FadeOverlay(float to, float duration)
 {
     Engine::CanvasGroup* overlay = canvasGroup.Get();
     if (!overlay) return {};
-    return Engine::Tweens::Float(overlay->alpha, to, duration, overlay).SetUpdate(true);
+    return Engine::Tweens::Float(overlay->alpha, to, duration, overlay).SetUnscaled(true);
 }
 
 Engine::Routine SceneLoader::IELoadScene(std::string sceneName, int sceneIndex, Callback callback)

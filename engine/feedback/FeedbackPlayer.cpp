@@ -177,7 +177,7 @@ void FeedbackPlayer::StartPunch(std::uint32_t index, Run& run)
     run.restScale = transform.LocalScale();
     run.tween = Tweens::PunchScale(transform, effect.punch, effect.duration, effect.vibrato,
                                    std::clamp(effect.elasticity, 0.0f, 1.0f))
-                    .SetUpdate(unscaledTime);
+                    .SetUnscaled(unscaledTime);
 }
 
 void FeedbackPlayer::StartOverride(std::uint32_t index, const Material* replacement)

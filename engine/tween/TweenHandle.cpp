@@ -58,9 +58,9 @@ TweenHandle TweenHandle::SetRelative(bool relative) const
     return *this;
 }
 
-TweenHandle TweenHandle::SetUpdate(bool independentOfTimeScale) const
+TweenHandle TweenHandle::SetUnscaled(bool unscaled) const
 {
-    if (TweenEngine* e = Engine()) e->SetUnscaled(_index, _generation, independentOfTimeScale);
+    if (TweenEngine* e = Engine()) e->SetUnscaled(_index, _generation, unscaled);
     return *this;
 }
 

@@ -56,7 +56,7 @@ public:
     TweenHandle SetRelative(bool relative = true) const;
     // true: real (unscaled) seconds, so it plays while the time scale is 0; false (the default):
     // scaled seconds. A tween inside a sequence follows the sequence's time instead.
-    TweenHandle SetUpdate(bool independentOfTimeScale) const;
+    TweenHandle SetUnscaled(bool unscaled = true) const;
     // Runs `loops` times (-1: forever); not allowed on sequences, nor forever inside one.
     TweenHandle SetLoops(int loops, LoopType type = LoopType::Restart) const;
     // What Kill(target) matches; by default the object or float the tween was started on.

@@ -40,9 +40,9 @@ TweenSequence TweenSequence::SetDelay(float seconds) const
     return *this;
 }
 
-TweenSequence TweenSequence::SetUpdate(bool independentOfTimeScale) const
+TweenSequence TweenSequence::SetUnscaled(bool unscaled) const
 {
-    TweenHandle::SetUpdate(independentOfTimeScale);
+    TweenHandle::SetUnscaled(unscaled);
     return *this;
 }
 

@@ -5,7 +5,7 @@
 namespace Engine
 {
 // A tween made of other tweens laid out on one timeline. It owns the tweens put into it: they run
-// on the sequence's time (its SetUpdate decides, theirs is ignored) and each keeps its own delay,
+// on the sequence's time (its SetUnscaled decides, theirs is ignored) and each keeps its own delay,
 // ease and OnComplete. Build it before its first update; changes after that are refused with a
 // warning. An empty sequence completes at its first update.
 //
@@ -28,7 +28,7 @@ public:
 
     TweenSequence OnComplete(TweenCallback callback) const;
     TweenSequence SetDelay(float seconds) const;
-    TweenSequence SetUpdate(bool independentOfTimeScale) const;
+    TweenSequence SetUnscaled(bool unscaled = true) const;
     TweenSequence SetTarget(const void* target) const;
 
 private:

@@ -11,7 +11,7 @@ class Transform;
 
 // Short calls for the current runtime's TweenEngine. With no runtime they log an error and return
 // a default-made handle, on which every call is ignored. Durations are seconds of scaled time
-// unless the handle is given SetUpdate(true); every tween dies with the object it animates.
+// unless the handle is given SetUnscaled(true); every tween dies with the object it animates.
 class Tweens
 {
 public:

@@ -26,7 +26,7 @@ public:
     // anchoredPosition (x, y) with the Transform's local z.
     static const TweenChannel AnchoredPosition3D;
 
-    // Durations are seconds of scaled time unless the handle is given SetUpdate(true).
+    // Durations are seconds of scaled time unless the handle is given SetUnscaled(true).
     static TweenHandle Fade(CanvasGroup& group, float to, float duration);
     static TweenHandle ColorTo(Graphic& graphic, const Color& to, float duration);
     static TweenHandle SizeTo(RectTransform& rect, Vector2 to, float duration);

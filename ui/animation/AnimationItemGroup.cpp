@@ -19,7 +19,7 @@ void AnimationItemGroup::OnEnable()
 
 Engine::TweenSequence AnimationItemGroup::Play(bool forwards)
 {
-    Engine::TweenSequence sequence = Engine::Tweens::Sequence().SetUpdate(true);
+    Engine::TweenSequence sequence = Engine::Tweens::Sequence().SetUnscaled(true);
     for (const Engine::Ref<BaseAnimationItem>& item : items)
     {
         BaseAnimationItem* i = item.Get();

@@ -15,7 +15,7 @@ void BaseAnimationItem::OnEnable()
 Engine::TweenHandle BaseAnimationItem::Shape(const Engine::TweenHandle& tween,
                                              const Engine::TweenValue& start) const
 {
-    return tween.SetFrom(start).SetDelay(delay).SetEase(ease).SetUpdate(true);
+    return tween.SetFrom(start).SetDelay(delay).SetEase(ease).SetUnscaled(true);
 }
 
 Engine::RectTransform* BaseAnimationItem::RequireTarget(const char* itemType) const

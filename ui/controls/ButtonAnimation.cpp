@@ -15,19 +15,19 @@ void ButtonAnimation::OnPointerEnter(const Engine::PointerEventData&)
 {
     Engine::Tweens::Scale(GetTransform(), Engine::Vector3{1.1f, 1.1f, 1.1f}, 0.2f)
         .SetEase(Engine::Ease::OutBack)
-        .SetUpdate(true);
+        .SetUnscaled(true);
 }
 
 void ButtonAnimation::OnPointerClick(const Engine::PointerEventData&)
 {
     Engine::Tweens::PunchScale(GetTransform(), Engine::Vector3{0.1f, 0.1f, 0.1f}, 0.2f, 10, 1.0f)
-        .SetUpdate(true);
+        .SetUnscaled(true);
 }
 
 void ButtonAnimation::OnPointerExit(const Engine::PointerEventData&)
 {
     Engine::Tweens::Scale(GetTransform(), Engine::Vector3::One(), 0.2f)
         .SetEase(Engine::Ease::InBack)
-        .SetUpdate(true);
+        .SetUnscaled(true);
 }
 } // namespace Loomwork::UI

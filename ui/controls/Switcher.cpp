@@ -90,8 +90,8 @@ void Switcher::UpdateUI(bool force)
         if (rect) rect->anchoredPosition.x = x;
         return;
     }
-    Engine::UiTweens::ColorTo(*h, color, colorFadeDuration).SetUpdate(true);
-    if (rect) Engine::UiTweens::AnchorPosXTo(*rect, x, moveDuration).SetEase(moveEase).SetUpdate(true);
+    Engine::UiTweens::ColorTo(*h, color, colorFadeDuration).SetUnscaled(true);
+    if (rect) Engine::UiTweens::AnchorPosXTo(*rect, x, moveDuration).SetEase(moveEase).SetUnscaled(true);
 }
 
 void Switcher::OnPointerClick(const Engine::PointerEventData&)

@@ -77,6 +77,6 @@ void WalletDisplay::OnModified(const Wallet::WalletModifyData& data)
     if (!animateWhenUpdated || data.Operation == Shared::ModifyOperation::Reset || !icon) return;
     Engine::Tweens::Kill(icon);
     icon->SetLocalScale(Engine::Vector3::One());
-    Engine::Tweens::PunchScale(*icon, Engine::Vector3{0.1f, 0.1f, 0.1f}, 0.2f, 10, 1.0f).SetUpdate(true);
+    Engine::Tweens::PunchScale(*icon, Engine::Vector3{0.1f, 0.1f, 0.1f}, 0.2f, 10, 1.0f).SetUnscaled(true);
 }
 } // namespace Loomwork::Modules::WalletSystem

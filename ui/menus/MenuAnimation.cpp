@@ -17,7 +17,7 @@ MenuAnimation::Play(const std::vector<Engine::Ref<Modules::AnimationSystem::Base
                     bool forwards)
 {
     _sequence.Kill();
-    Engine::TweenSequence sequence = Engine::Tweens::Sequence().SetUpdate(true);
+    Engine::TweenSequence sequence = Engine::Tweens::Sequence().SetUnscaled(true);
     for (const auto& item : list)
     {
         Modules::AnimationSystem::BaseAnimationItem* i = item.Get();

@@ -60,7 +60,8 @@ void CreativePointer::OnFrame()
         const Engine::Vector3 target{screen.x * axis.x + offset.x, screen.y * axis.y + offset.y, 0.0f};
         // At rest on the finger it stays put: a move re-lays the canvas out.
         const Engine::Vector3 gap = target - position;
-        if (std::fabs(gap.x) > RestDistance || std::fabs(gap.y) > RestDistance || std::fabs(gap.z) > RestDistance)
+        if (std::fabs(gap.x) > RestDistance || std::fabs(gap.y) > RestDistance ||
+            std::fabs(gap.z) > RestDistance)
             ScreenPosition::Set(graphic, position + gap * Rate(moveSpeed, step));
     }
 
@@ -84,9 +85,9 @@ void CreativePointer::ShowClick(Engine::Vector2 screen)
     // The scale tween is aimed at the mark too, so one kill stops both.
     Engine::Tweens::Scale(mark->GetTransform(), Engine::Vector3::One() * clickMaxScale, 1.0f)
         .SetFrom(Engine::Vector3::Zero())
-        .SetUpdate(true)
+        .SetUnscaled(true)
         .SetTarget(target);
-    Engine::UiTweens::ColorTo(*mark, fadeOutColor, 0.5f).SetFrom(Engine::Color::White()).SetUpdate(true);
+    Engine::UiTweens::ColorTo(*mark, fadeOutColor, 0.5f).SetFrom(Engine::Color::White()).SetUnscaled(true);
 }
 
 void CreativePointer::OnDisable()

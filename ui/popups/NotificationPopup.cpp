@@ -54,7 +54,7 @@ Engine::Routine NotificationPopup::IENotify(NotificationData data, float duratio
     if (!_animates.IsEmpty())
     {
         _phase = Phase::Disappearing;
-        _sequence = _animates.Join(false).SetUpdate(true);
+        _sequence = _animates.Join(false).SetUnscaled(true);
         co_await Engine::WaitForTween{_sequence};
     }
     Finish();
@@ -86,7 +86,7 @@ void NotificationPopup::ForceQuit()
         return;
     }
     _phase = Phase::Dismissing;
-    _sequence = _animates.Join(false).SetUpdate(true).OnComplete(
+    _sequence = _animates.Join(false).SetUnscaled(true).OnComplete(
         [self = Engine::Ref<NotificationPopup>(this)]
         {
             if (self) self->Finish();

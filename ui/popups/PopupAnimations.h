@@ -26,7 +26,7 @@ public:
     std::size_t Count() const { return _animates.size(); }
     // Calls every item's Animate() or AnimateReverse(), in order; the tweens run on their own.
     void Play(bool forwards) const;
-    // A new sequence (scaled time; callers set SetUpdate) joining every item's Animate() or
+    // A new sequence (scaled time; callers set SetUnscaled) joining every item's Animate() or
     // AnimateReverse() at its start.
     Engine::TweenSequence Join(bool forwards) const;
 

@@ -55,7 +55,7 @@ protected:
         for (SceneObject* o : objects)
         {
             Transform& tr = o->GetTransform();
-            Tweens::Move(tr, {1, 2, 3}, 0.1f).SetUpdate(true);
+            Tweens::Move(tr, {1, 2, 3}, 0.1f).SetUnscaled(true);
             Tweens::PunchScale(tr, {0.1f, 0.1f, 0.1f}, 0.1f);
             auto press = Tweens::Sequence();
             press.Append(Tweens::LocalMoveY(tr, -0.5f, 0.05f))

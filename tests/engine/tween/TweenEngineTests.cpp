@@ -165,7 +165,7 @@ TEST_F(TweenEngineTest, ScaledTweensFreezeAtTimeScaleZeroWhileUnscaledOnesRun)
 {
     float scaled = 0.0f, unscaled = 0.0f;
     engine.Float(scaled, 1.0f, 1.0f).SetEase(Ease::Linear);
-    engine.Float(unscaled, 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+    engine.Float(unscaled, 1.0f, 1.0f).SetEase(Ease::Linear).SetUnscaled(true);
     for (int i = 0; i < 5; ++i)
         engine.Update(0.0f, 0.1f); // time scale 0
     EXPECT_EQ(scaled, 0.0f);

@@ -159,8 +159,8 @@ TEST_F(TweenSequenceTest, TheSequencesTimeDecidesNotTheTweensOwn)
     for (const auto& c : cases)
     {
         float x = 0.0f;
-        const TweenSequence s = engine.Sequence().SetUpdate(c.sequenceUnscaled);
-        s.Append(Linear(x, 1.0f, 0.5f).SetUpdate(c.tweenUnscaled));
+        const TweenSequence s = engine.Sequence().SetUnscaled(c.sequenceUnscaled);
+        s.Append(Linear(x, 1.0f, 0.5f).SetUnscaled(c.tweenUnscaled));
         for (int i = 0; i < 3; ++i)
             engine.Update(0.0f, 0.1f);
         EXPECT_NEAR(x, c.runsWhilePaused ? 0.6f : 0.0f, 1e-4f) << c.name;

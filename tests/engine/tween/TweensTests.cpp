@@ -194,7 +194,7 @@ TEST_F(TweensTest, ChannelsDefinedOutsideTheLibraryAddTweenKinds)
     const TweenHandle fade = Tweens::To(swatchColor, swatch, Color(1, 1, 1, 0), 0.5f)
                                  .SetFrom(Color(1, 0, 0, 1))
                                  .SetEase(Ease::Linear)
-                                 .SetUpdate(true);
+                                 .SetUnscaled(true);
     EXPECT_EQ(swatch.color, Color(1, 0, 0, 1)) << "from-value at once";
     Tweens::To(swatchWidth, swatch, 60.0f, 0.1f);
     Seconds(0.2f);
@@ -233,7 +233,7 @@ TEST_F(TweensTest, RotationTakesTheShortestWay)
 
 TEST_F(TweensTest, FromValueOnATransformIsWrittenBeforeAnyFrame)
 {
-    Tweens::Scale(transform, 50.0f, 0.5f).SetFrom(Vector3::Zero()).SetDelay(0.2f).SetUpdate(true);
+    Tweens::Scale(transform, 50.0f, 0.5f).SetFrom(Vector3::Zero()).SetDelay(0.2f).SetUnscaled(true);
     EXPECT_EQ(transform.LocalScale(), Vector3::Zero());
     Tweens::LocalRotate(transform, {0, 0, 0}, 0.5f).SetFrom(Vector3{0, 0, 90});
     EXPECT_LT(Degrees(transform.LocalRotation(), Quaternion::Euler(0, 0, 90)), 0.05f);
@@ -285,7 +285,7 @@ TEST_F(TweensTest, TimeScaleZeroFreezesScaledTweensOnly)
 {
     SceneObject& other = scene.CreateObject("Other");
     Tweens::LocalMoveX(transform, 5.0f, 0.5f);
-    Tweens::LocalMoveX(other.GetTransform(), 5.0f, 0.5f).SetUpdate(true);
+    Tweens::LocalMoveX(other.GetTransform(), 5.0f, 0.5f).SetUnscaled(true);
     runtime.Clock().SetTimeScale(0.0f);
     Frames(40);
     EXPECT_EQ(transform.LocalPosition().x, 1.0f);
@@ -337,7 +337,7 @@ TEST_F(TweensTest, PunchScaleReturnsExactlyToTheStartingScale)
 {
     transform.SetLocalScale({1, 1, 1});
     const TweenHandle punch =
-        Tweens::PunchScale(transform, {0.1f, 0.1f, 0.1f}, 0.2f, 10, 1.0f).SetUpdate(true);
+        Tweens::PunchScale(transform, {0.1f, 0.1f, 0.1f}, 0.2f, 10, 1.0f).SetUnscaled(true);
     float largest = 1.0f, smallest = 1.0f;
     runtime.Clock().SetTimeScale(0.0f);
     for (int i = 0; i < 13; ++i)
@@ -363,7 +363,7 @@ TEST_F(TweensTest, WaitForTweenResumesOnceTheTweenEnds)
     for (const auto& c : cases)
     {
         waiter.log.clear();
-        const TweenHandle h = Tweens::LocalMoveX(transform, 0.0f, 0.5f).SetUpdate(true);
+        const TweenHandle h = Tweens::LocalMoveX(transform, 0.0f, 0.5f).SetUnscaled(true);
         waiter.StartRoutine(waiter.Wait(h));
         Frames(10);
         if (c.kill)

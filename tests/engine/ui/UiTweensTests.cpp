@@ -12,7 +12,7 @@ TEST_F(UiFixture, FadeRunsOnRealTimeWhileTheGameIsPaused)
     auto& group = canvasObject.AddComponent<CanvasGroup>();
     group.alpha = 0.0f;
     runtime.Clock().SetTimeScale(0.0f);
-    UiTweens::Fade(group, 1.0f, 0.5f).SetEase(Ease::Linear).SetUpdate(true);
+    UiTweens::Fade(group, 1.0f, 0.5f).SetEase(Ease::Linear).SetUnscaled(true);
     runtime.StepFrame(0.25f);
     EXPECT_NEAR(group.alpha, 0.5f, 1e-4f);
     runtime.StepFrame(0.25f);
