@@ -114,9 +114,11 @@ int Play(PlayOptions& play)
         windowed.logFile = true;
         std::function<void(GameHost&)> greedy;
         Kestrune::App::MakeBotHook(play.bot, host.seed, greedy);
-        if (greedy)
+        play.window.beforeFrame = greedy;
+        if (greedy && play.window.script.empty())
         {
-            // The bot plays the battles; the presser starts them and plays on after each end.
+            // The bot plays the battles; the presser starts them and plays on after each end. A script
+            // presses the menus itself.
             auto menus = std::make_shared<Kestrune::App::MenuPresser>();
             play.window.beforeFrame = [menus, greedy](GameHost& g)
             {

@@ -146,8 +146,8 @@ std::string BattleLegend()
            "  top line  level, game time, waves called / waves of the level, money, kills, enemies alive\n"
            "  spawn     the lanes, from where the waves rise down to the guns; G R B are enemies (the first\n"
            "            letter of their name: Grunt, Runner, Brute), * a shot, . an empty cell\n"
-           "  guns      the cannons at the lanes' ends: [F] fires when tapped, [A] fills and fires by "
-           "itself\n"
+           "  guns      the cannons at the lanes' ends: [A] shoots at every tap, [F] fills its bar and\n"
+           "            shoots when it is full\n"
            "  row 0-3   the board: each number is a placed button's value (tapping it fires the guns it\n"
            "            touches)\n"
            "  pad       the purchase pad's price; safe: the bought buttons waiting (_ is an empty area)\n";

@@ -127,9 +127,10 @@ TEST_F(QuietPlay, TheTerminalViewKeepsTheLevelWonForTheNextRun)
 TEST_F(QuietPlay, AStaleDisplayFallsBackToTheTerminalViewInOneLine)
 {
     // Nothing listens on display 97: SDL cannot open it (or would settle for a driver that shows nothing).
-    const Testing::CommandResult r =
-        Testing::RunShellLine("env -u WAYLAND_DISPLAY DISPLAY=:97 " + std::string(KESTRUNE_EXECUTABLE) +
-                              " play --speed 0 --data-dir " + (folder / "data").string());
+    // Without a desktop bus the bus library's start-up allocations do not read as leaks (docs/window.md).
+    const Testing::CommandResult r = Testing::RunShellLine(
+        "env -u WAYLAND_DISPLAY DISPLAY=:97 DBUS_SESSION_BUS_ADDRESS=disabled: " +
+        std::string(KESTRUNE_EXECUTABLE) + " play --speed 0 --data-dir " + (folder / "data").string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.rfind("No display (DISPLAY=:97 cannot be opened", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("the greedy bot plays your current level here"), std::string::npos);
