@@ -209,7 +209,7 @@ bool HasDisplay(std::string& whyNot)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (name == "offscreen" || name == "dummy")
     {
-        whyNot = named + " cannot be opened (SDL would draw with its " + name + " video driver, unseen)";
+        whyNot = "SDL's " + name + " video driver shows nothing";
         return false;
     }
     return true;

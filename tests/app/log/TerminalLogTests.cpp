@@ -124,20 +124,35 @@ TEST_F(QuietPlay, TheTerminalViewKeepsTheLevelWonForTheNextRun)
     EXPECT_NE(second.out.find("Level 2 "), std::string::npos) << second.out;
 }
 
-TEST_F(QuietPlay, AStaleDisplayFallsBackToTheTerminalViewInOneLine)
+TEST_F(QuietPlay, ADisplayThatShowsNothingFallsBackToTheTerminalViewInOneLine)
 {
-    // Nothing listens on display 97: SDL cannot open it (or would settle for a driver that shows nothing).
-    // Without a desktop bus the bus library's start-up allocations do not read as leaks (docs/window.md).
-    const Testing::CommandResult r = Testing::RunShellLine(
-        "env -u WAYLAND_DISPLAY DISPLAY=:97 DBUS_SESSION_BUS_ADDRESS=disabled: " +
-        std::string(KESTRUNE_EXECUTABLE) + " play --speed 0 --data-dir " + (folder / "data").string());
-    ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("No display (DISPLAY=:97 cannot be opened", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("the greedy bot plays your current level here"), std::string::npos);
-    const std::string second = r.out.substr(r.out.find('\n') + 1);
-    EXPECT_EQ(second.rfind("How to read the picture", 0), 0u) << "one line, then the terminal view:\n"
-                                                              << r.out;
-    EXPECT_NE(r.out.find("1 level played"), std::string::npos) << r.out;
+    const struct
+    {
+        const char* environment;
+        const char* why;
+    } cases[] = {
+        // Nothing listens on display 97: SDL cannot open it.
+        {"DISPLAY=:97", "No display (DISPLAY=:97 cannot be opened"},
+        // Drivers that draw into nothing: a window there would run unseen and never be closed.
+        {"DISPLAY=:97 SDL_VIDEODRIVER=offscreen", "No display (SDL's offscreen video driver shows nothing)"},
+        {"DISPLAY=:97 SDL_VIDEODRIVER=dummy", "No display (SDL's dummy video driver shows nothing)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.environment);
+        // Without a desktop bus the bus library's start-up allocations do not read as leaks
+        // (docs/window.md).
+        const Testing::CommandResult r = Testing::RunShellLine(
+            "env -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: " + std::string(c.environment) + " " +
+            KESTRUNE_EXECUTABLE + " play --speed 0 --data-dir " + (folder / "data").string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.out.rfind(c.why, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("the greedy bot plays your current level here"), std::string::npos);
+        const std::string second = r.out.substr(r.out.find('\n') + 1);
+        EXPECT_EQ(second.rfind("How to read the picture", 0), 0u) << "one line, then the terminal view:\n"
+                                                                  << r.out;
+        EXPECT_NE(r.out.find("1 level played"), std::string::npos) << r.out;
+    }
 }
 
 TEST(RunOutput, KeepsTheExactLogTextsAndWritesTheLogFile)
