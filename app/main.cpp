@@ -179,7 +179,9 @@ int main(int argc, char** argv)
         "Folder of the stores and kestrune.log to play on and keep (default: a fresh temporary folder, "
         "removed at the end: never the player's saves)",
         "Game seconds of one frame (default: 1/30)");
-    simCommand->add_option("--level", sim.firstLevel, "First level to play (default: the current level)")
+    simCommand
+        ->add_option("--level", sim.firstLevel,
+                     "First level to play (default: the data folder's current level, 1 on a fresh folder)")
         ->check(CLI::Range(1, 1000000));
     simCommand->add_option("--levels", sim.levelCount, "How many levels to play, one after another")
         ->capture_default_str()
@@ -207,8 +209,8 @@ int main(int argc, char** argv)
         playCommand
             ->add_option(
                 "--bot", play.bot,
-                "Who plays in the window: none (you) or greedy (it presses Play and plays on after each "
-                "win or loss until the window closes); in the terminal: greedy")
+                "Who plays: none (you) or greedy, which in a window presses Play and plays on after each win "
+                "or loss until the window closes (default: none in a window, greedy in the terminal)")
             ->check(CLI::IsMember({"greedy", "none"}));
     playCommand
         ->add_option("--speed", play.headless.speed,
