@@ -106,6 +106,7 @@ int Play(PlayOptions& play)
     HostOptions& host = play.headless.host;
     if (!FindAssets(host) || !CheckDataFolder(host)) return 2;
     std::string whyNot;
+    std::string what = "No display";
     if (Kestrune::App::HasDisplay(whyNot))
     {
         HostOptions windowed = host;
@@ -129,6 +130,10 @@ int Play(PlayOptions& play)
         GameHost game(windowed);
         const int code = Kestrune::App::RunWindowed(game, play.window, &whyNot);
         if (code != Kestrune::App::WindowDidNotOpen) return code;
+        what = "No window";
+        // SDL does not always say why; "Could not open the window: " then reads better without the colon.
+        while (!whyNot.empty() && (whyNot.back() == ' ' || whyNot.back() == ':'))
+            whyNot.pop_back();
     }
     if (Kestrune::App::NeedsWindow(play.window))
     {
@@ -136,8 +141,8 @@ int Play(PlayOptions& play)
                      whyNot.c_str());
         return 2;
     }
-    std::printf("No display (%s): the greedy bot plays your current level here, drawn once a game second.\n",
-                whyNot.c_str());
+    std::printf("%s (%s): the greedy bot plays your current level here, drawn once a game second.\n",
+                what.c_str(), whyNot.c_str());
     std::fflush(stdout);
     if (host.dataDir.empty()) host.dataDir = Engine::DataDirectory::Resolve("").string();
     if (play.dtOption->count() == 0) host.frameSeconds = 1.0f / 30.0f;

@@ -1051,6 +1051,25 @@ TEST_F(WindowPlay, TheBotPlaysLevelAfterLevelUntilTheWindowCloses)
         << "no log lines without --verbose";
 }
 
+// A display that opens but a window that does not (SDL is told to use an X visual that does not
+// exist): one line says why, and the bot plays in the terminal; options that need the window are refused.
+TEST_F(WindowPlay, AWindowThatCannotBeOpenedFallsBackToTheTerminalViewInOneLine)
+{
+    const std::string noWindow = "SDL_VIDEO_X11_WINDOW_VISUALID=0x7777 ";
+    const Testing::CommandResult run = InDisplay(noWindow + Play("--speed 0"));
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.rfind("No window (", 0), 0u) << run.out;
+    const std::string second = run.out.substr(run.out.find('\n') + 1);
+    EXPECT_EQ(second.rfind("How to read the picture", 0), 0u) << "one line, then the terminal view:\n"
+                                                              << run.out;
+    EXPECT_NE(run.out.find("1 level played"), std::string::npos) << run.out;
+
+    const Testing::CommandResult shot =
+        InDisplay(noWindow + Play("--screenshot " + (folder / "x.png").string()));
+    EXPECT_EQ(shot.code, 2) << shot.out;
+    EXPECT_NE(shot.out.find("need a display"), std::string::npos) << shot.out;
+}
+
 TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
 {
     Image image;
