@@ -13,15 +13,20 @@ namespace Kestrune::App
 {
 GameHost::GameHost(HostOptions options) : _options(std::move(options))
 {
+    std::string logError;
+    if (_options.logFile && !_logFile.Open(Engine::DataDirectory::Resolve(_options.dataDir), logError))
+        std::fprintf(stderr, "warning: %s\n", logError.c_str());
     _sink = Engine::Log::AddSink(
         [this](Engine::LogLevel level, std::string_view text)
         {
             _newLines.emplace_back(text);
+            _logFile.Write(level, text);
             const LogEcho echo = _options.echo;
+            if (echo == LogEcho::Nothing) return;
             if (echo == LogEcho::Errors && level != Engine::LogLevel::Error) return;
             if (echo == LogEcho::Problems && level == Engine::LogLevel::Info) return;
             std::FILE* out = echo == LogEcho::All ? stdout : stderr;
-            const std::string line = Engine::Log::Format(level, text);
+            const std::string line = TerminalLine(level, text, _options.tags);
             std::fwrite(line.data(), 1, line.size(), out);
             std::fputc('\n', out);
         });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/log/LogFile.h"
+#include "app/log/TerminalStyle.h"
 #include "engine/core/Runtime.h"
 
 #include <cstdint>
@@ -16,6 +18,7 @@ enum class LogEcho
     All,      // every line to standard output (scenarios read them there)
     Problems, // warnings and errors to standard error
     Errors,   // errors only, to standard error
+    Nothing,  // no line (the log file still has them)
 };
 
 struct HostOptions
@@ -25,6 +28,10 @@ struct HostOptions
     std::uint64_t seed = 1;
     float frameSeconds = 1.0f / 60.0f;
     LogEcho echo = LogEcho::All;
+    // How the echoed lines show their colour tags.
+    ColourTags tags = ColourTags::Keep;
+    // Also write every line to the data folder's kestrune.log (the command's runs do; tests need not).
+    bool logFile = false;
 };
 
 // One run of the game: the engine runtime set up with the assets, the stores and the log lines
@@ -46,6 +53,8 @@ public:
     void SetFrameHooks(std::function<void()> before, std::function<void()> after);
     Engine::Runtime& Runtime() { return *_runtime; }
     const HostOptions& Options() const { return _options; }
+    // Changes which lines reach the terminal from now on (the log file keeps getting every line).
+    void SetEcho(LogEcho echo) { _options.echo = echo; }
     // Log lines written since the last call (for `until_log`).
     std::vector<std::string> TakeNewLines();
     // Forgets the lines kept for TakeNewLines (long runs that never read them).
@@ -54,6 +63,7 @@ public:
 private:
     HostOptions _options;
     std::uint32_t _sink = 0;
+    LogFile _logFile;
     std::vector<std::string> _newLines;
     std::function<void()> _beforeFrame;
     std::function<void()> _afterFrame;

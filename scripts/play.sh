@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and starts it: `scripts/play.sh [kestrune play options]`.
+# Installs what building and playing need (when missing), builds the game and starts it:
+# `scripts/play.sh [kestrune play options]` (kestrune play --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dev kestrune
-exec build/dev/app/kestrune play "$@"
+scripts/setup.sh play kestrune
+exec build/play/app/kestrune play "$@"

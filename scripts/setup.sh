@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (when missing), then configures and builds a preset:
-# all of it, or only the targets named after it.
-# Usage: scripts/setup.sh [PRESET [TARGET...]]   (dev by default; release, asan, fuzz)
+# Installs the Debian packages a preset needs (when missing), then configures and builds it: all of
+# it, or only the targets named after it.
+# Usage: scripts/setup.sh [PRESET [TARGET...]]   (dev by default; play, release, asan, fuzz)
+# The play preset builds the game alone and needs only the play packages; every other preset builds
+# the tests and benchmarks too and adds the test packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 shift || true
 targets=("$@")
 
-packages=(
-  build-essential cmake ninja-build pkg-config git python3
+# What building and playing the game need.
+play_packages=(
+  build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
+)
+# What the tests, the benchmarks, the sanitizer and fuzz builds and the window tests add.
+test_packages=(
+  git python3
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
   clang libclang-rt-14-dev xvfb xauth xdotool
 )
+
+packages=("${play_packages[@]}")
+if [[ "$preset" != play ]]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,11 +36,11 @@ done
 if ((${#missing[@]})); then
   if [[ $(id -u) -eq 0 ]]; then
     echo "setup: installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
   else
     echo "setup: missing packages; install them with:"
-    echo "  sudo apt-get install -y ${missing[*]}"
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
     exit 1
   fi
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds a preset and runs every test; ends with ctest's summary line. By default the asan preset:
+# Installs what building and testing need (when missing: the play packages and the test toolchain),
+# builds a preset and runs every test; ends with ctest's summary line. By default the asan preset:
 # every test under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (clang). `dev` runs
 # them on the optimised gcc build instead.
 set -euo pipefail

@@ -5,6 +5,8 @@
 #include "app/bot/Bot.h"
 #include "app/sim/Simulation.h"
 #include "app/sim/TerminalView.h"
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
 #include <chrono>
@@ -50,7 +52,9 @@ int RunSim(const SimCommandOptions& options)
             return 2;
         }
     }
-    host.echo = options.quiet ? LogEcho::Errors : LogEcho::Problems;
+    host.echo = options.verbose ? LogEcho::All : options.quiet ? LogEcho::Errors : LogEcho::Problems;
+    host.tags = ColourTagsFor(host.echo == LogEcho::All ? stdout : stderr);
+    host.logFile = true;
 
     std::function<void(GameHost&)> bot;
     if (!MakeBotHook(options.bot, host.seed, bot))
@@ -66,6 +70,8 @@ int RunSim(const SimCommandOptions& options)
     Simulation simulation(game, settings);
     simulation.SetBeforeFrame(bot);
     if (options.drawBattle)
+    {
+        std::fputs(BattleLegend().c_str(), stdout);
         simulation.SetEverySecond(
             [&options](GameHost& g, const LevelRecord& soFar)
             {
@@ -74,6 +80,7 @@ int RunSim(const SimCommandOptions& options)
                 if (options.speed > 0.0)
                     std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / options.speed));
             });
+    }
 
     int wins = 0;
     int played = 0;
@@ -97,10 +104,12 @@ int RunSim(const SimCommandOptions& options)
             wins += record.won ? 1 : 0;
             kills += record.kills;
             simSeconds += record.simSeconds;
-            PrintLine(record.ToJsonLine());
+            PrintLine(options.json ? record.ToJsonLine() : PlainLevelLine(record));
         },
         error);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The quit notice makes the framework save, so the levels won stay won in the data folder.
+    if (!game.Runtime().App().IsQuitting()) game.Runtime().App().Quit();
     nlohmann::ordered_json summary;
     summary["summary"] = true;
     summary["levels"] = played;
@@ -109,12 +118,13 @@ int RunSim(const SimCommandOptions& options)
     summary["kills"] = kills;
     summary["sim_seconds"] = std::round(simSeconds * 100.0) / 100.0;
     summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
-    if (ok || played > 0) PrintLine(summary.dump());
+    if (ok || played > 0)
+        PrintLine(options.json ? summary.dump() : PlainSummaryLine(played, wins, kills, simSeconds));
     if (!ok)
     {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 2;
     }
-    return 0;
+    return options.requireWin && wins < played ? 1 : 0;
 }
 } // namespace Kestrune::App

@@ -139,4 +139,35 @@ std::string DrawBattle(Engine::Runtime& runtime, const LevelRecord& soFar)
     out += purchase + "\n";
     return out;
 }
+
+std::string BattleLegend()
+{
+    return "How to read the picture, drawn once a game second:\n"
+           "  top line  level, game time, waves called / waves of the level, money, kills, enemies alive\n"
+           "  spawn     the lanes, from where the waves rise down to the guns; G R B are enemies (the first\n"
+           "            letter of their name: Grunt, Runner, Brute), * a shot, . an empty cell\n"
+           "  guns      the cannons at the lanes' ends: [A] shoots at every tap, [F] fills its bar and\n"
+           "            shoots when it is full\n"
+           "  row 0-3   the board: each number is a placed button's value (tapping it fires the guns it\n"
+           "            touches)\n"
+           "  pad       the purchase pad's price; safe: the bought buttons waiting (_ is an empty area)\n";
+}
+
+std::string PlainLevelLine(const LevelRecord& record)
+{
+    const auto plural = [](long long n, const char* one, const char* many)
+    { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    return "Level " + std::to_string(record.level) + (record.won ? " won" : " lost") + " in " +
+           std::to_string(static_cast<long long>(std::lround(record.simSeconds))) +
+           " s of game time: " + plural(record.waves, "wave", "waves") + " cleared, " +
+           plural(record.kills, "kill", "kills") + ", " + std::to_string(record.money) + " money left.";
+}
+
+std::string PlainSummaryLine(int played, int wins, long long kills, double simSeconds)
+{
+    return std::to_string(played) + (played == 1 ? " level" : " levels") +
+           " played: " + std::to_string(wins) + " won, " + std::to_string(played - wins) + " lost; " +
+           std::to_string(kills) + (kills == 1 ? " kill" : " kills") + " in " +
+           std::to_string(static_cast<long long>(std::lround(simSeconds))) + " s of game time.";
+}
 } // namespace Kestrune::App

@@ -145,6 +145,8 @@ int WindowSession::Run(const Scenario* scenario)
         const float real = _pacer.BeginFrame(SDL_GetPerformanceCounter(), TargetFrameRate());
         _frameBegun = true;
         _host.StepFrame(fixedStep ? _host.Options().frameSeconds : real);
+        // Nothing reads the kept lines once the script is over; a long game would pile them up.
+        _host.DropNewLines();
     }
     if (code == 0 && !_options.screenshot.empty() && _captured != 1)
     {
@@ -179,17 +181,47 @@ bool NeedsWindow(const WindowOptions& options)
     return !options.screenshot.empty() || !options.script.empty() || options.frameStats;
 }
 
-bool HasDisplay()
+bool HasDisplay(std::string& whyNot)
 {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+    {
+        whyNot = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
+    const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+    const std::string named =
+        hasX11 ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland;
+    // Only the kind of display named is tried: another kind's library would print its own complaint.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((!chosen || !*chosen) && hasX11 != hasWayland)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 ? "x11" : "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        whyNot = named + " cannot be opened: " + SDL_GetError();
+        return false;
+    }
+    // With the real display out of reach SDL may pick a driver that draws into nothing: a window
+    // there would run unseen and never be closed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name == "offscreen" || name == "dummy")
+    {
+        whyNot = "SDL's " + name + " video driver shows nothing";
+        return false;
+    }
     return true;
 }
 
-int RunWindowed(GameHost& host, const WindowOptions& options)
+bool HasDisplay()
+{
+    std::string whyNot;
+    return HasDisplay(whyNot);
+}
+
+int RunWindowed(GameHost& host, const WindowOptions& options, std::string* whyNoWindow)
 {
     if (!(options.after >= 0.0) || !std::isfinite(options.after))
     {
@@ -216,7 +248,18 @@ int RunWindowed(GameHost& host, const WindowOptions& options)
     static const bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     (void)videoKept;
     GameWindow window;
-    if (!window.Open(host.Runtime(), "Kestrune")) return 2;
+    // The opening's faults make the one line the caller prints, so the terminal does not get them twice.
+    const LogEcho echo = host.Options().echo;
+    host.SetEcho(LogEcho::Nothing);
+    host.DropNewLines();
+    const bool opened = window.Open(host.Runtime(), "Kestrune");
+    host.SetEcho(echo);
+    if (!opened)
+    {
+        const std::vector<std::string> lines = host.TakeNewLines();
+        if (whyNoWindow) *whyNoWindow = lines.empty() ? "the window did not open" : lines.back();
+        return WindowDidNotOpen;
+    }
     host.Runtime().Service<Engine::AudioSystem>().OpenDevice();
     WindowSession session(host, window, options);
     // The hooks and the opener reach into the session: both go before it does.

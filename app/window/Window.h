@@ -34,14 +34,21 @@ void AddWindowOptions(CLI::App& command, WindowOptions& options);
 // frame stats).
 bool NeedsWindow(const WindowOptions& options);
 
-// True when SDL's video can start: DISPLAY or WAYLAND_DISPLAY is set and the video subsystem opens.
+// True when SDL's video can start on a display that shows something: DISPLAY or WAYLAND_DISPLAY is
+// set, the video subsystem opens, and SDL did not settle for its offscreen or dummy driver (which draw
+// into nothing). Otherwise false, with `whyNot` saying which, in a few words.
+bool HasDisplay(std::string& whyNot);
 bool HasDisplay();
 
+// What RunWindowed returns when the window could not be opened: the caller may play without one.
+constexpr int WindowDidNotOpen = -1;
+
 // Plays the game in a window until it is closed or the game quits; returns the process exit code (0; 1
-// when the screenshot could not be taken; 2 for a bad option, a bad script or a window that does not
-// open; a failing script's own code). Opens the sound device and loads the first scene of the build
-// list when no scene is loaded yet, so call it before loading one: the device cannot be swapped in
-// under live audio sources. Frames follow the real clock, paced at the frame clock's target frame
-// rate; screenshot runs and scripts step the host's fixed frame instead, so they replay the same way.
-int RunWindowed(GameHost& host, const WindowOptions& options);
+// when the screenshot could not be taken; 2 for a bad option or a bad script; a failing script's own
+// code), or WindowDidNotOpen with `whyNoWindow` (when given) set to the reason, and nothing printed. Opens
+// the sound device and loads the first scene of the build list when no scene is loaded yet, so call it before
+// loading one: the device cannot be swapped in under live audio sources. Frames follow the real clock, paced
+// at the frame clock's target frame rate; screenshot runs and scripts step the host's fixed frame instead, so
+// they replay the same way.
+int RunWindowed(GameHost& host, const WindowOptions& options, std::string* whyNoWindow = nullptr);
 } // namespace Kestrune::App

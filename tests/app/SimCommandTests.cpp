@@ -27,15 +27,6 @@ std::vector<nlohmann::json> JsonLines(const std::string& out)
     return lines;
 }
 
-std::vector<std::string> Lines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class SimCommand : public testing::Test
 {
 protected:
@@ -66,7 +57,7 @@ TEST_F(SimCommand, BadInputGivesOneErrorLineAndExitCodeTwo)
         SCOPED_TRACE(c.args);
         const auto r = RunCommand(c.args);
         EXPECT_EQ(r.code, 2);
-        const auto lines = Lines(r.out);
+        const auto lines = Testing::OutputLines(r.out);
         ASSERT_EQ(lines.size(), 1u) << r.out;
         EXPECT_EQ(lines[0].rfind("error: ", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];

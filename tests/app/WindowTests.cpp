@@ -920,6 +920,9 @@ protected:
         return run.code == 0 && ReadPng(png, image);
     }
 
+    // The run's log as written to the data folder (play prints log lines only with --verbose).
+    std::string LogText() const { return FileText(folder / "data" / "kestrune.log"); }
+
     Testing::TempFolder folder{"kestrune-window"};
 };
 
@@ -956,7 +959,7 @@ TEST_F(WindowPlay, AClickOnPlayThroughTheWindowStartsTheBattle)
         " click 1\n" + "wait $pid\n");
     const std::string printed = FileText(out);
     ASSERT_EQ(run.code, 0) << "clicked at " << x << ", " << y << "\n" << run.out << printed;
-    EXPECT_NE(printed.find("New State => <color=White>InGame</Color>"), std::string::npos) << printed;
+    EXPECT_NE(LogText().find("New State => <color=White>InGame</Color>"), std::string::npos) << LogText();
 
     Image image;
     ASSERT_TRUE(ReadPng(png, image)) << printed;
@@ -995,10 +998,76 @@ TEST_F(WindowPlay, TheBotPlaysTheFirstWaveInTheWindow)
     Image image;
     Testing::CommandResult run;
     ASSERT_TRUE(Screenshot("window-bot.jsonl", 0.2, image, run, "--bot greedy")) << run.out;
-    EXPECT_NE(run.out.find("[I] Clic"), std::string::npos) << "the bot buys a button\n" << run.out;
-    EXPECT_NE(run.out.find("[I] Wave done"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("New State => <color=White>Lose</Color>"), std::string::npos) << run.out;
+    const std::string log = LogText();
+    EXPECT_NE(log.find("[I] Clic"), std::string::npos) << "the bot buys a button\n" << log;
+    EXPECT_NE(log.find("[I] Wave done"), std::string::npos) << log;
+    EXPECT_EQ(log.find("New State => <color=White>Lose</Color>"), std::string::npos) << log;
     ExpectNotFlat(image, "the battle after the first wave");
+}
+
+// Levels of one small wave (a single grunt), so a level lasts seconds of real time.
+void CopyAssetsWithShortLevels(const fs::path& to)
+{
+    fs::copy(KESTRUNE_ASSETS_DIR, to, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(to / "data/levels"))
+    {
+        if (entry.path().filename().string().rfind("Level", 0) != 0 || entry.path().stem() == "Levels")
+            continue;
+        nlohmann::json level = nlohmann::json::parse(FileText(entry.path()));
+        level["fields"]["waves"] = {"templates/battle/waves/Wave1.json"};
+        std::ofstream(entry.path()) << level.dump(2);
+    }
+    nlohmann::json wave = nlohmann::json::parse(FileText(to / "templates/battle/waves/Wave1.json"));
+    wave["root"]["children"] = nlohmann::json::array({wave["root"]["children"][0]});
+    std::ofstream(to / "templates/battle/waves/Wave1.json") << wave.dump(2);
+}
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// Without a script the bot presses Play itself and, after each level, the button that plays on.
+TEST_F(WindowPlay, TheBotPlaysLevelAfterLevelUntilTheWindowCloses)
+{
+    CopyAssetsWithShortLevels(folder / "assets");
+    const std::string log = (folder / "data" / "kestrune.log").string();
+    const std::string started = "New State => <color=White>InGame</Color>";
+    const Testing::CommandResult run = InDisplay(
+        Play("--bot greedy --assets " + (folder / "assets").string()) + " > " +
+        (folder / "play.out").string() + " 2>&1 &\npid=$!\nfor i in $(seq 900); do [ \"$(grep -c '" +
+        started + "' " + log + " 2>/dev/null)\" -ge 3 ] && break; sleep 0.1; done\nkill $pid\nwait $pid\n");
+    const std::string text = LogText();
+    EXPECT_GE(Count(text, started), 3u) << "a third battle began after two levels\n" << text;
+    EXPECT_GE(Count(text, "New State => <color=White>Win</Color>") +
+                  Count(text, "New State => <color=White>Lose</Color>"),
+              2u)
+        << text;
+    EXPECT_NE(text.find("[I] Wave done"), std::string::npos) << text;
+    EXPECT_EQ(FileText(folder / "play.out").find("[I]"), std::string::npos)
+        << "no log lines without --verbose";
+}
+
+// A display that opens but a window that does not (SDL is told to use an X visual that does not
+// exist): one line says why, and the bot plays in the terminal; options that need the window are refused.
+TEST_F(WindowPlay, AWindowThatCannotBeOpenedFallsBackToTheTerminalViewInOneLine)
+{
+    const std::string noWindow = "SDL_VIDEO_X11_WINDOW_VISUALID=0x7777 ";
+    const Testing::CommandResult run = InDisplay(noWindow + Play("--speed 0"));
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.rfind("No window (", 0), 0u) << run.out;
+    const std::string second = run.out.substr(run.out.find('\n') + 1);
+    EXPECT_EQ(second.rfind("How to read the picture", 0), 0u) << "one line, then the terminal view:\n"
+                                                              << run.out;
+    EXPECT_NE(run.out.find("1 level played"), std::string::npos) << run.out;
+
+    const Testing::CommandResult shot =
+        InDisplay(noWindow + Play("--screenshot " + (folder / "x.png").string()));
+    EXPECT_EQ(shot.code, 2) << shot.out;
+    EXPECT_NE(shot.out.find("need a display"), std::string::npos) << shot.out;
 }
 
 TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
@@ -1006,7 +1075,7 @@ TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
     Image image;
     Testing::CommandResult run;
     ASSERT_TRUE(Screenshot("window-win.jsonl", 0.2, image, run)) << run.out;
-    EXPECT_NE(run.out.find("New State => <color=White>Win</Color>"), std::string::npos) << run.out;
+    EXPECT_NE(LogText().find("New State => <color=White>Win</Color>"), std::string::npos) << LogText();
     ExpectNotFlat(image, "the win panel");
     const Layout layout =
         LayoutAfter(FileText(Scenarios + "window-win.jsonl") + "{\"seconds\": 0.2}\n{\"frames\": 1}\n",

@@ -201,7 +201,9 @@ TEST_P(LoomworkManagerDebugLines, AppearOnlyInDebugMode)
     EXPECT_FALSE(log->Contains("LostFocus"));
 }
 
-INSTANTIATE_TEST_SUITE_P(DebugMode, LoomworkManagerDebugLines, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DebugMode, LoomworkManagerDebugLines, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param)
+                         { return std::string(param.param ? "On" : "Off"); });
 
 struct ReloadKeyCase
 {

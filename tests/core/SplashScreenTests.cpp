@@ -37,7 +37,16 @@ INSTANTIATE_TEST_SUITE_P(Progress, SplashScreenCaption,
                                          CaptionCase{0.9f, "100 / 100"}, CaptionCase{1.0f, "100 / 100"},
                                          CaptionCase{0.3f, "33 / 100"}, CaptionCase{0.899f, "100 / 100"},
                                          CaptionCase{-0.5f, "0 / 100"},
-                                         CaptionCase{std::numeric_limits<float>::quiet_NaN(), "0 / 100"}));
+                                         CaptionCase{std::numeric_limits<float>::quiet_NaN(), "0 / 100"}),
+                         [](const testing::TestParamInfo<CaptionCase>& param)
+                         {
+                             // The engine's progress in thousandths: "At450", "AtMinus500", "NotANumber".
+                             const float p = param.param.engineProgress;
+                             if (std::isnan(p)) return std::string("NotANumber");
+                             const long thousandths = std::lround(p * 1000.0f);
+                             return (thousandths < 0 ? "AtMinus" : "At") +
+                                    std::to_string(std::labs(thousandths));
+                         });
 
 class SplashScreenTest : public FrameworkTest
 {

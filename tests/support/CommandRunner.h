@@ -42,6 +42,16 @@ inline CommandResult RunShellLine(const std::string& line)
     return r;
 }
 
+// The lines of a command's output, without their line ends.
+inline std::vector<std::string> OutputLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // Runs the command built for the tests (KESTRUNE_EXECUTABLE) with `args`.
 inline CommandResult RunCommand(const std::string& args)
 {

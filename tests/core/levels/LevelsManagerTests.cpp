@@ -260,4 +260,6 @@ TEST_P(AnalyticsManagerTest, TracksTheLevelCapturedWhenPlayStarted)
     EXPECT_EQ(log->Count("Track <color=White>"), on ? 4u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(DebugMode, AnalyticsManagerTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DebugMode, AnalyticsManagerTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param)
+                         { return std::string(param.param ? "On" : "Off"); });
