@@ -36,7 +36,7 @@ int ScenarioRunner::Run(const Scenario& scenario)
 
 bool ScenarioRunner::Stopped() const
 {
-    return _quit || _host.Runtime().App().IsQuitting();
+    return _quit || _host.IsQuitting();
 }
 
 void ScenarioRunner::Frames(long long count)
@@ -206,7 +206,7 @@ std::string ScenarioRunner::RunStep(const ScenarioStep& step, int& exitCode)
         _host.Runtime().App().SetFocus(a["focus"].get<bool>());
     else if (step.kind == "quit")
     {
-        _host.Runtime().App().Quit();
+        _host.Quit();
         _quit = true;
     }
     else if (step.kind == "until_log")

@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 #include "app/GameHost.h"
+#include "app/QuitSignals.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/sim/SimCommand.h"
@@ -53,12 +54,15 @@ int Run(const HostOptions& options, const std::string& scene, const std::string&
     GameHost host(options);
     if (!host.LoadFirstScene(scene)) return 2;
     Kestrune::App::ScenarioRunner runner(host);
-    return runner.Run(*scenario);
+    const int code = runner.Run(*scenario);
+    host.Quit();
+    return code;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Kestrune::App::InstallQuitSignals();
     CLI::App app{"Kestrune: a merge-and-defend game. Run a command with --help for its options."};
     app.require_subcommand(1);
 
@@ -124,8 +128,9 @@ int main(int argc, char** argv)
         return code == 0 ? 0 : 2;
     }
 
-    if (run->parsed()) return Run(options, scene, script);
-    if (simCommand->parsed()) return Kestrune::App::RunSim(sim);
+    using Kestrune::App::ExitCodeAfterSignals;
+    if (run->parsed()) return ExitCodeAfterSignals(Run(options, scene, script));
+    if (simCommand->parsed()) return ExitCodeAfterSignals(Kestrune::App::RunSim(sim));
     if (play->parsed() && Kestrune::App::HasDisplay())
     {
         if (!CheckDataFolder(headless.host)) return 2;
@@ -133,7 +138,7 @@ int main(int argc, char** argv)
         Kestrune::App::MakeBotHook(playBot, headless.host.seed, bot);
         window.beforeFrame = bot;
         GameHost host(headless.host);
-        return Kestrune::App::RunWindowed(host, window);
+        return ExitCodeAfterSignals(Kestrune::App::RunWindowed(host, window));
     }
     if (play->parsed() && Kestrune::App::NeedsWindow(window))
     {
@@ -150,7 +155,7 @@ int main(int argc, char** argv)
         if (play->get_option("--dt")->count() == 0) headless.host.frameSeconds = 1.0f / 30.0f;
         headless.drawBattle = true;
         headless.bot = playBotOption->count() > 0 ? playBot : "greedy";
-        return Kestrune::App::RunSim(headless);
+        return ExitCodeAfterSignals(Kestrune::App::RunSim(headless));
     }
     return 0;
 }

@@ -100,6 +100,8 @@ int RunSim(const SimCommandOptions& options)
             PrintLine(record.ToJsonLine());
         },
         error);
+    // Every way the sim ends (the last level, a fault, a quit signal) saves through the quit notice.
+    game.Quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     nlohmann::ordered_json summary;
     summary["summary"] = true;
