@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -188,6 +189,22 @@ TEST_F(GameScene, DebugKeyStartsTheBattleAndTapsFirePooledProjectilesDownTheLane
     }
     EXPECT_GE(flying, 1);
     EXPECT_GE(idle, 1);
+}
+
+// Ninety taps at the fastest pace a tap can have (a finger-down frame, then a finger-up frame): the
+// projectile pool holds every shot in flight, and a pool that grows says so once, not once a shot.
+TEST_F(GameScene, FastTappingStaysInsideTheProjectilePoolAndAPoolWarnsOnce)
+{
+    const Result run = Play("game-fast-taps.jsonl");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("ObjectPool 'Projectiles'"), std::string::npos) << run.out;
+    std::map<std::string, int> growthLines;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("are in use; it grew to") != std::string::npos)
+            ++growthLines[line.substr(0, line.find(':'))];
+    for (const auto& [pool, count] : growthLines)
+        EXPECT_EQ(count, 1) << pool;
 }
 
 TEST_F(GameScene, EveryWaveIsCalledWithTheNextWaveButtonAndTheLastOneWins)
