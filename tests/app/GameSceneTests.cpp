@@ -207,6 +207,26 @@ TEST_F(GameScene, FastTappingStaysInsideTheProjectilePoolAndAPoolWarnsOnce)
         EXPECT_EQ(count, 1) << pool;
 }
 
+// Taps on the pad where the interface covers it (the pause panel, the question popup's backdrop, the
+// cover of a restart's reload) buy nothing; the same tap with nothing over the pad buys.
+TEST_F(GameScene, TheInterfaceTakesTapsThatLandOnItAndALoadTakesEveryTap)
+{
+    const Result run = Play("game-panels.jsonl");
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_EQ(run.states.size(), 5u) << run.out;
+    const char* moments[] = {"paused", "question up", "reload covering", "reloaded", "nothing over the pad"};
+    for (std::size_t i = 0; i < run.states.size(); ++i)
+    {
+        SCOPED_TRACE(moments[i]);
+        const nlohmann::json& s = run.states[i];
+        const bool bought = i == 4;
+        EXPECT_EQ(s["wallets"]["Money"]["amount"], bought ? 0 : 20);
+        EXPECT_EQ(s["price"], bought ? 40 : 20);
+        EXPECT_EQ(s["board"].size(), bought ? 1u : 0u);
+    }
+    EXPECT_EQ(run.out.find(PurchaseLine), run.out.rfind(PurchaseLine)) << "one purchase only";
+}
+
 TEST_F(GameScene, EveryWaveIsCalledWithTheNextWaveButtonAndTheLastOneWins)
 {
     const Result run = Play("game-win.jsonl");
