@@ -201,7 +201,12 @@ namespace
 // so levels 16-20 and 26-30 play the same content.
 TEST_F(SimCommand, ThirtyLevelsInOneRunKeepObjectsAndMemoryFlat)
 {
-    const auto r = RunCommand("sim --levels 30 --stats --quiet");
+    // Under the address sanitizer freed memory waits in its quarantine (256 MB by default) before it is
+    // used again, so a run that loads thirty scenes reads as growing by what it freed; a small quarantine
+    // leaves the game's own growth. Other builds ignore the variable.
+    const auto r =
+        Testing::RunShellLine("ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=16\" " +
+                              std::string(KESTRUNE_EXECUTABLE) + " sim --levels 30 --stats --quiet");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 31u) << r.out;
