@@ -1,6 +1,8 @@
 #include "app/GameHost.h"
 
 #include "app/EngineServices.h"
+#include "app/QuitSignals.h"
+#include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
@@ -61,9 +63,20 @@ void GameHost::StepFrame()
 
 void GameHost::StepFrame(float seconds)
 {
+    if (CaughtQuitSignal() != 0) Quit();
     if (_beforeFrame) _beforeFrame();
     _runtime->StepFrame(seconds);
     if (_afterFrame) _afterFrame();
+}
+
+void GameHost::Quit()
+{
+    if (!IsQuitting()) _runtime->App().Quit();
+}
+
+bool GameHost::IsQuitting() const
+{
+    return _runtime->App().IsQuitting();
 }
 
 void GameHost::SetFrameHooks(std::function<void()> before, std::function<void()> after)

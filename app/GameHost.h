@@ -46,8 +46,13 @@ public:
     bool LoadFirstScene(const std::string& sceneName);
     // Runs one frame of `frameSeconds` (the options' fixed step).
     void StepFrame();
-    // Runs one frame of `seconds` of real time, with the frame hooks around it.
+    // Runs one frame of `seconds` of real time, with the frame hooks around it. A quit signal caught
+    // since the last frame quits first (the frame still runs; loops end on IsQuitting).
     void StepFrame(float seconds);
+    // The one way a run ends: the application's quit notice, which the framework answers by saving.
+    // Once is enough; later calls do nothing.
+    void Quit();
+    bool IsQuitting() const;
     // Called around every frame from now on (a window pumps its events before and draws after);
     // empty functions remove them. Whatever the hooks capture must outlive them or be removed first.
     void SetFrameHooks(std::function<void()> before, std::function<void()> after);

@@ -112,7 +112,14 @@ nlohmann::json ReadGameState(Engine::Runtime& runtime)
     nlohmann::json menus = nlohmann::json::object();
     if (const auto* manager = Loomwork::UI::MenuSystem::MenuManager::Instance())
         for (const auto& ref : manager->Menus())
-            if (const auto* menu = ref.Get()) menus[menu->MenuName()] = menu->IsOpen();
+        {
+            // Several menus may share a name; the manager opens and closes the first, so that one is
+            // reported.
+            const auto* listed = ref.Get();
+            if (!listed || menus.contains(listed->MenuName())) continue;
+            Loomwork::UI::MenuSystem::Menu* menu = nullptr;
+            if (manager->TryGetMenu(listed->MenuName(), menu)) menus[listed->MenuName()] = menu->IsOpen();
+        }
     state["menus"] = menus;
     return state;
 }

@@ -17,6 +17,19 @@
 
 namespace Kestrune::App
 {
+namespace
+{
+// Whole frames in `seconds` of frames of `frame` seconds, a part frame counting as one. The step is a
+// float (0.01 is 0.0099999998), so a quotient within a thousandth of a whole number is that number:
+// 0.18 s at 0.01 s is 18 frames, not 19.
+long long WholeFrames(double seconds, double frame)
+{
+    const double frames = seconds / frame;
+    const double nearest = std::round(frames);
+    return static_cast<long long>(std::fabs(frames - nearest) < 1e-3 ? nearest : std::ceil(frames));
+}
+} // namespace
+
 int ScenarioRunner::Run(const Scenario& scenario)
 {
     for (const ScenarioStep& step : scenario.steps)
@@ -36,7 +49,7 @@ int ScenarioRunner::Run(const Scenario& scenario)
 
 bool ScenarioRunner::Stopped() const
 {
-    return _quit || _host.Runtime().App().IsQuitting();
+    return _quit || _host.IsQuitting();
 }
 
 void ScenarioRunner::Frames(long long count)
@@ -48,7 +61,7 @@ void ScenarioRunner::Frames(long long count)
 void ScenarioRunner::Seconds(double seconds)
 {
     const double frame = _host.Options().frameSeconds;
-    Frames(static_cast<long long>(std::ceil(seconds / frame - 1e-9)));
+    Frames(WholeFrames(seconds, frame));
 }
 
 std::string ScenarioRunner::Key(const nlohmann::json& args)
@@ -136,7 +149,7 @@ std::string ScenarioRunner::Pointer(const ScenarioStep& step)
         }
         Seconds(a.value("hold", 0.5));
         const double frame = _host.Options().frameSeconds;
-        const int moves = std::max(1, static_cast<int>(std::ceil(a.value("seconds", 0.2) / frame - 1e-9)));
+        const int moves = std::max(1, static_cast<int>(WholeFrames(a.value("seconds", 0.2), frame)));
         for (int i = 1; i <= moves; ++i)
         {
             input.PushPointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
@@ -172,7 +185,7 @@ std::string ScenarioRunner::Dump(const std::string& what)
 bool ScenarioRunner::UntilLog(const std::string& text, double maxSeconds)
 {
     const double frame = _host.Options().frameSeconds;
-    const long long limit = static_cast<long long>(std::ceil(maxSeconds / frame - 1e-9));
+    const long long limit = WholeFrames(maxSeconds, frame);
     for (long long i = 0; i < limit; ++i)
     {
         // A closed window ends the run quietly, like a quit step.
@@ -206,7 +219,7 @@ std::string ScenarioRunner::RunStep(const ScenarioStep& step, int& exitCode)
         _host.Runtime().App().SetFocus(a["focus"].get<bool>());
     else if (step.kind == "quit")
     {
-        _host.Runtime().App().Quit();
+        _host.Quit();
         _quit = true;
     }
     else if (step.kind == "until_log")

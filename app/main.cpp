@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 #include "app/GameHost.h"
+#include "app/QuitSignals.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/cli/AssetFolder.h"
@@ -87,7 +88,9 @@ int Run(HostOptions options, const std::string& scene, const std::string& script
     GameHost host(options);
     if (!host.LoadFirstScene(scene)) return 2;
     Kestrune::App::ScenarioRunner runner(host);
-    return runner.Run(*scenario);
+    const int code = runner.Run(*scenario);
+    host.Quit();
+    return code;
 }
 
 struct PlayOptions
@@ -157,6 +160,7 @@ int Play(PlayOptions& play)
 
 int main(int argc, char** argv)
 {
+    Kestrune::App::InstallQuitSignals();
     CLI::App app{"Kestrune: a merge-and-defend game. Run a command with --help for its options.", "kestrune"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "kestrune " KESTRUNE_VERSION, "Print the version and exit");
@@ -255,12 +259,13 @@ int main(int argc, char** argv)
         return code == 0 ? 0 : 2;
     }
 
-    if (run->parsed()) return Run(options, scene, script);
+    using Kestrune::App::ExitCodeAfterSignals;
+    if (run->parsed()) return ExitCodeAfterSignals(Run(options, scene, script));
     if (simCommand->parsed())
     {
         if (!FindAssets(sim.host)) return 2;
-        return Kestrune::App::RunSim(sim);
+        return ExitCodeAfterSignals(Kestrune::App::RunSim(sim));
     }
-    if (playCommand->parsed()) return Play(play);
+    if (playCommand->parsed()) return ExitCodeAfterSignals(Play(play));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "battle/waves/WaveManager.h"
 #include "board/ButtonsManager.h"
 #include "core/GameManager.h"
+#include "core/scenes/SceneLoader.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -14,6 +15,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 
@@ -104,6 +106,57 @@ bool PlayerController::IsPointerOverUI()
     return first.phase == Engine::Touch::Phase::Began && events->IsPointerOverUI(first.fingerId);
 }
 
+bool PlayerController::IsBoardInputBlocked()
+{
+    if (IsPointerOverUI()) return true;
+    const auto* loader = Loomwork::Modules::SceneLoaderSystem::SceneLoader::Instance();
+    if (loader && loader->IsLoading()) return true;
+    return Engine::Runtime::HasCurrent() && Engine::Runtime::Current().Scenes().IsLoading();
+}
+
+void PlayerController::Block(const Engine::Finger& finger)
+{
+    for (BlockedFinger& b : _blocked)
+        if (b.id == finger.id && b.startTime == finger.startTime) return;
+    for (BlockedFinger& b : _blocked)
+        if (b.id < 0)
+        {
+            b = {finger.id, finger.startTime};
+            return;
+        }
+    // More fingers than the input takes: the oldest entry makes room.
+    _blocked[0] = {finger.id, finger.startTime};
+}
+
+bool PlayerController::TakeBlocked(const Engine::Finger& finger)
+{
+    for (BlockedFinger& b : _blocked)
+        if (b.id == finger.id && b.startTime == finger.startTime)
+        {
+            b = {};
+            return true;
+        }
+    return false;
+}
+
+void PlayerController::EndDragRefused()
+{
+    _draggableDelayed.Reset();
+    if (Core::IDraggable* dragged = _draggable.Get())
+    {
+        _draggable.Reset();
+        dragged->PlaceOn(nullptr);
+    }
+    if (_dragFinger >= 0)
+    {
+        Engine::Finger finger;
+        finger.id = _dragFinger;
+        finger.startTime = _dragFingerStart;
+        Block(finger);
+    }
+    _dragFinger = -1;
+}
+
 void PlayerController::OnStart()
 {
     _camera = Engine::Camera::Main();
@@ -141,7 +194,7 @@ void PlayerController::OnDisable()
 
 void PlayerController::OnTap(const Engine::Finger& finger)
 {
-    (void)finger;
+    if (finger.id == _blockedUpFinger) return;
     if (!_gameManager || _gameManager->CurrentState() != Loomwork::Core::GameState::InGame) return;
     Core::IClickable* clickable = nullptr;
     if (TryGetClickableUnderMouse(clickable) && clickable && clickable->CanClick()) clickable->Click();
@@ -150,6 +203,11 @@ void PlayerController::OnTap(const Engine::Finger& finger)
 void PlayerController::OnFingerDown(const Engine::Finger& finger)
 {
     if (finger.id == _dropFinger) _dropFinger = -1;
+    if (IsBoardInputBlocked())
+    {
+        Block(finger);
+        return;
+    }
     const Engine::Vector3 w = GetWorldPositionOnPlane(PointerPosition());
     _startMousePos = w;
     _isMouseDown = true;
@@ -159,11 +217,18 @@ void PlayerController::OnFingerDown(const Engine::Finger& finger)
         _dragDelayTimer = 0.0f;
         _startMousePosDelayed = w;
         _draggableDelayed = draggable;
+        _dragFinger = finger.id;
+        _dragFingerStart = finger.startTime;
     }
 }
 
 void PlayerController::OnFrame()
 {
+    if ((_draggable || _draggableDelayed) && IsBoardInputBlocked())
+    {
+        EndDragRefused();
+        return;
+    }
     const Engine::Vector3 w = GetWorldPositionOnPlane(PointerPosition());
     if (Core::IDraggable* waiting = _draggableDelayed.Get())
     {
@@ -195,6 +260,9 @@ void PlayerController::OnFrame()
 void PlayerController::OnFingerUp(const Engine::Finger& finger)
 {
     _isMouseDown = false;
+    _blockedUpFinger = TakeBlocked(finger) ? finger.id : -1;
+    if (_blockedUpFinger >= 0) return;
+    if (finger.id == _dragFinger) _dragFinger = -1;
     if (Core::IDraggable* dragged = _draggable.Get())
     {
         _dropFinger = finger.id;
@@ -218,6 +286,7 @@ void PlayerController::OnFingerUp(const Engine::Finger& finger)
 
 void PlayerController::OnSwipe(const Engine::Finger& finger)
 {
+    if (finger.id == _blockedUpFinger) return;
     if (finger.id == _dropFinger)
     {
         _dropFinger = -1;

@@ -11,6 +11,9 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Component.h"
 
+#include <array>
+#include <cstddef>
+
 namespace Engine
 {
 class Camera;
@@ -43,6 +46,12 @@ namespace Kestrune::Player
 // blendSeconds); taps and swipes keep the gesture library's thresholds. The release that drops a
 // dragged button is no flick, however far it travelled: dragging a button down to the safe areas
 // leaves the view alone.
+//
+// The interface comes first: a finger that goes down over an interface element that takes pointer
+// events (a panel, a popup's backdrop, a button), or while a scene is loading, is ignored by the board
+// for its whole life (no tap, no drag, no flick). A drag or a waiting drag whose finger comes over
+// such an element (a panel opened under it) or that is still under way when a scene starts loading
+// ends as a refused drop: the button goes back to where it was lifted.
 class PlayerController : public Engine::Component
 {
 public:
@@ -78,6 +87,8 @@ public:
     Engine::Vector3 GetWorldPositionOnPlane(Engine::Vector2 screenPosition) const;
     // Whether the pointer, or a touch that has just begun, is over an interface element.
     static bool IsPointerOverUI();
+    // Whether the board must leave the finger alone: over the interface, or a scene is loading.
+    static bool IsBoardInputBlocked();
 
     // A drag is in progress.
     bool IsDragging() const { return static_cast<bool>(_draggable); }
@@ -104,6 +115,10 @@ private:
     bool CastUnderPointer(Engine::LayerMask mask, Engine::SceneObject*& hitObject) const;
     void SetTopCameraActive(bool active);
     static Engine::Vector2 PointerPosition();
+    // A finger the board ignores until it lifts, known by its id and the moment it went down.
+    void Block(const Engine::Finger& finger);
+    bool TakeBlocked(const Engine::Finger& finger);
+    void EndDragRefused();
 
     Engine::Ref<Loomwork::Core::GameManager> _gameManager;
     Engine::Ref<Core::ButtonsManager> _buttonsManager;
@@ -116,6 +131,19 @@ private:
     bool _isMouseDown = false;
     // The finger whose release just dropped a drag (its swipe follows the finger-up); -1 for none.
     int _dropFinger = -1;
+    // The finger of the waiting or running drag; -1 for none.
+    int _dragFinger = -1;
+    double _dragFingerStart = 0.0;
+    // The fingers the board ignores (went down over the interface or during a load), until they lift.
+    struct BlockedFinger
+    {
+        int id = -1;
+        double startTime = 0.0;
+    };
+    static constexpr std::size_t MaxBlocked = 10;
+    std::array<BlockedFinger, MaxBlocked> _blocked{};
+    // The finger that lifted last was blocked: its tap or swipe (raised right after) is ignored too.
+    int _blockedUpFinger = -1;
 
     Engine::ScopedSubscription _tap;
     Engine::ScopedSubscription _fingerDown;

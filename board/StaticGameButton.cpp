@@ -70,10 +70,12 @@ void StaticGameButton::OnGameStateChanged(Loomwork::Core::GameState newState, Lo
     if (newState != Loomwork::Core::GameState::InGame || !moneyWallet) return;
     const int balance = moneyWallet->CurrentAmount();
     if (balance >= startPrice) return;
-    Engine::Log::Info(fmt::format("Purchase pad: {}$ is less than the first price; {}$ added so the battle opens "
-                                  "with a purchase",
-                                  balance, startPrice - balance));
-    moneyWallet->Add(startPrice - balance);
+    Engine::Log::Info(
+        fmt::format("Purchase pad: {}$ is less than the first price; {}$ added so the battle opens "
+                    "with a purchase",
+                    balance, startPrice - balance));
+    // A gift, not money earned in this game: the current-game amount (the win's earnings) is left alone.
+    moneyWallet->Grant(startPrice - balance);
 }
 
 void StaticGameButton::UpdateUI()

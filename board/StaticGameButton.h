@@ -51,7 +51,8 @@ public:
     // Writes the price label ("20$").
     void UpdateUI();
 
-    // InGame tops the wallet up to the start price when it holds less.
+    // InGame tops the wallet's balance up to the start price when it holds less (not counted as money
+    // earned in the current game).
     void OnGameStateChanged(Loomwork::Core::GameState newState, Loomwork::Core::GameState oldState) override;
 
 protected:

@@ -55,12 +55,13 @@ std::size_t GameStateEvent::ListenerCount()
 void GameStateEvent::Trigger(GameState newState, bool useDebug)
 {
     StateBus& bus = States();
-    const GameState old = bus.oldState;
-    bus.listeners.ForEach([&](IGameStateListener& l) { l.OnGameStateChanged(newState, old); });
+    // Read afresh for each listener and for the line: a nested trigger run by a listener updates it
+    // before the listeners after that one are called.
+    bus.listeners.ForEach([&](IGameStateListener& l) { l.OnGameStateChanged(newState, bus.oldState); });
     if (useDebug && LoomworkManager::DebugMode())
         Engine::Log::Info(
             fmt::format("New State => <color=White>{}</Color> Old State => <color=White>{}</Color>",
-                        ToString(newState), ToString(old)));
+                        ToString(newState), ToString(bus.oldState)));
     bus.oldState = newState;
 }
 

@@ -81,10 +81,26 @@ void SplashScreen::ShowProgress(float engineProgress)
     if (Engine::Text* caption = sliderText.Get()) caption->text = Caption(engineProgress);
 }
 
+void SplashScreen::OnDisable()
+{
+    if (_endFrameHook != 0) Engine::Runtime::Current().RemoveHook(_endFrameHook);
+    _endFrameHook = 0;
+    _load.reset();
+}
+
 Engine::Routine SplashScreen::IELoadScene(std::string sceneName)
 {
-    const std::shared_ptr<Engine::SceneLoadOperation> load =
-        Engine::Runtime::Current().Scenes().LoadSceneAsync(sceneName);
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    const std::shared_ptr<Engine::SceneLoadOperation> load = runtime.Scenes().LoadSceneAsync(sceneName);
+    // The routine runs before the frame's load step, so on its own it would show the last progress
+    // (0.9, "100 / 100") only in the frame that replaces the splash, which is never drawn.
+    _load = load;
+    if (_endFrameHook == 0)
+        _endFrameHook = runtime.AddHook(Engine::Runtime::Phase::EndFrame,
+                                        [this]
+                                        {
+                                            if (_load && !_load->IsDone()) ShowProgress(_load->Progress());
+                                        });
     while (!load->IsDone())
     {
         ShowProgress(load->Progress());

@@ -5,10 +5,12 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Engine
 {
+class SceneLoadOperation;
 class Slider;
 class Text;
 } // namespace Engine
@@ -18,6 +20,8 @@ namespace Loomwork::Core
 // Sits in the first scene beside the framework manager. Before its first frame it picks the first
 // game scene (a fixed name, or the current level's scene) and loads it straight through the engine,
 // showing the progress on a slider with an "NN / 100" caption; no overlay, no fade.
+// The caption is brought up to date again at the end of every frame, after the engine's load step: the
+// frame drawn just before the game scene replaces the splash shows "100 / 100".
 // Choice: a load that fails (unknown scene) leaves the application on the splash scene, as does a
 // missing framework manager; the engine's error line names the scene.
 class SplashScreen : public Engine::Component
@@ -45,9 +49,14 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDisable() override;
 
 private:
     Engine::Routine IELoadScene(std::string sceneName);
     void ShowProgress(float engineProgress);
+
+    // The load under way, read again at the end of each frame; 0: no hook.
+    std::shared_ptr<Engine::SceneLoadOperation> _load;
+    std::uint64_t _endFrameHook = 0;
 };
 } // namespace Loomwork::Core

@@ -107,9 +107,9 @@ int RunSim(const SimCommandOptions& options)
             PrintLine(options.json ? record.ToJsonLine() : PlainLevelLine(record));
         },
         error);
+    // Every way the sim ends (the last level, a fault, a quit signal) saves through the quit notice.
+    game.Quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // The quit notice makes the framework save, so the levels won stay won in the data folder.
-    if (!game.Runtime().App().IsQuitting()) game.Runtime().App().Quit();
     nlohmann::ordered_json summary;
     summary["summary"] = true;
     summary["levels"] = played;

@@ -69,7 +69,7 @@ bool Simulation::ReachPreGame(const void* previousManager, std::string& error)
 {
     const double frame = _host.Options().frameSeconds;
     const long long limit = static_cast<long long>(std::ceil(SceneWaitSeconds / frame));
-    for (long long i = 0; i < limit; ++i)
+    for (long long i = 0; i < limit && !_host.IsQuitting(); ++i)
     {
         const GameManager* game = GameManager::Instance();
         if (game && game != previousManager && game->CurrentState() == GameState::PreGame &&
@@ -82,6 +82,7 @@ bool Simulation::ReachPreGame(const void* previousManager, std::string& error)
         }
         Frame();
     }
+    if (_host.IsQuitting()) return false;
     error = "the game scene did not reach its start menu within " + std::to_string(SceneWaitSeconds) +
             " game seconds";
     return false;
@@ -150,8 +151,9 @@ bool Simulation::StartBattle(std::string& error)
         Engine::Log::Warning("sim: no Play button on screen; starting the battle directly");
         game->StartGame();
     }
-    for (int i = 0; i < 10 && game->CurrentState() != GameState::InGame; ++i)
+    for (int i = 0; i < 10 && game->CurrentState() != GameState::InGame && !_host.IsQuitting(); ++i)
         Frame();
+    if (_host.IsQuitting()) return false;
     if (game->CurrentState() != GameState::InGame)
     {
         error = "the battle did not start";
@@ -169,7 +171,8 @@ LevelRecord Simulation::PlayBattle(int level)
     const Engine::FrameClock& clock = _host.Runtime().Clock();
     double nextSecond = 1.0;
     GameManager* game = GameManager::Instance();
-    while (game && game == GameManager::Instance() && game->CurrentState() == GameState::InGame)
+    while (game && game == GameManager::Instance() && game->CurrentState() == GameState::InGame &&
+           !_host.IsQuitting())
     {
         Frame();
         record.simSeconds += clock.DeltaTime();
@@ -224,14 +227,17 @@ bool Simulation::PlayLevel(int level, LevelRecord& record, std::string& error)
 
 bool Simulation::Run(const std::function<void(const LevelRecord&)>& report, std::string& error)
 {
-    if (!Start(error)) return false;
+    // A quit (a signal) ends the run early without a fault: the levels finished so far are reported,
+    // the one cut short is not.
+    if (!Start(error)) return _host.IsQuitting() && error.empty();
     const LevelsManager* levels = LevelsManager::Instance();
     const auto current = levels ? levels->GetCurrentLevel() : nullptr;
     const int first = _settings.firstLevel > 0 ? _settings.firstLevel : (current ? current->LevelIndex() : 1);
     for (int i = 0; i < _settings.levelCount; ++i)
     {
         LevelRecord record;
-        if (!PlayLevel(first + i, record, error)) return false;
+        if (!PlayLevel(first + i, record, error)) return _host.IsQuitting() && error.empty();
+        if (_host.IsQuitting()) return true;
         report(record);
     }
     return true;

@@ -35,7 +35,8 @@ public:
     void SetEverySecond(SecondHook hook) { _everySecond = std::move(hook); }
 
     // Plays the levels, reporting each as it ends. False, with `error` set, when the game could not be
-    // brought to a battle (no scene, a level outside the game's levels, a start that never came).
+    // brought to a battle (no scene, a level outside the game's levels, a start that never came). A quit
+    // (a signal) ends it early and true: a level cut short is not reported.
     bool Run(const std::function<void(const LevelRecord&)>& report, std::string& error);
 
     // The two halves of Run, for callers that time a level alone: Start loads the first scene and

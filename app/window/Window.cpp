@@ -93,7 +93,7 @@ void WindowSession::BeforeFrame()
     Engine::Runtime& runtime = _host.Runtime();
     _window.PumpEvents(runtime);
     // The quit notice goes out at once (the framework saves); the frame under way still runs.
-    if (_window.CloseRequested() && !runtime.App().IsQuitting()) runtime.App().Quit();
+    if (_window.CloseRequested()) _host.Quit();
     if (_options.beforeFrame) _options.beforeFrame(_host);
 }
 
@@ -154,7 +154,7 @@ int WindowSession::Run(const Scenario* scenario)
         code = 1;
     }
     if (_captured == 1) Engine::Log::Info("Screenshot saved: " + _options.screenshot);
-    if (!runtime.App().IsQuitting()) runtime.App().Quit();
+    _host.Quit();
     if (_options.frameStats)
         PrintLine(_stats.Summary(Seconds(SDL_GetPerformanceCounter()), PeakResidentKilobytes()));
     return code;

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Storage.h"
+#include "modules/shared/Saturate.h"
 
 #include <algorithm>
 
@@ -23,13 +24,29 @@ Engine::SaveStore& Saves()
 {
     return Engine::Runtime::Current().Service<Engine::Storage>().Saves();
 }
+
+// A stored counter, read as 1 (with a warning naming the key) when it is below 1.
+int LoadCounter(std::string_view key)
+{
+    const int stored = Saves().Load(key, 1);
+    if (stored >= 1) return stored;
+    Engine::Log::Warning("LevelsManager: the stored " + std::string(key) + " " + std::to_string(stored) +
+                         " is below 1; using 1");
+    return 1;
+}
+
+// One more level, held at the largest int rather than wrapping to a negative number.
+int NextCounter(int value)
+{
+    return Shared::SaturateToInt(static_cast<std::int64_t>(value) + 1);
+}
 } // namespace
 
 void LevelsManager::Setup(Core::LoomworkManager&)
 {
     s_instance = this;
-    _currentLevelIndex = Saves().Load(CurrentLevelKey, 1);
-    _currentContinuesLevelIndex = Saves().Load(CurrentContinuesLevelKey, 1);
+    _currentLevelIndex = LoadCounter(CurrentLevelKey);
+    _currentContinuesLevelIndex = LoadCounter(CurrentContinuesLevelKey);
     _allLevels.clear();
     if (endless) return;
     if (levelsCount < 1)
@@ -39,17 +56,11 @@ void LevelsManager::Setup(Core::LoomworkManager&)
     _allLevels.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i)
         _allLevels.push_back(MakeLevel(i));
-    // The stored value stays as it is until a win wraps it; only the lookup clamps it.
-    if (_currentLevelIndex < 1 || _currentLevelIndex > count)
+    // A level beyond the count stays as it is until a win wraps it; only the lookup clamps it.
+    if (_currentLevelIndex > count)
         Engine::Log::Warning("LevelsManager: the stored current level " + std::to_string(_currentLevelIndex) +
                              " is outside 1 to " + std::to_string(count) + "; playing level " +
-                             std::to_string(std::clamp(_currentLevelIndex, 1, count)));
-    if (_currentContinuesLevelIndex < 1)
-    {
-        Engine::Log::Warning("LevelsManager: the stored continuous level " +
-                             std::to_string(_currentContinuesLevelIndex) + " is below 1; using 1");
-        _currentContinuesLevelIndex = 1;
-    }
+                             std::to_string(count));
 }
 
 void LevelsManager::Save()
@@ -124,15 +135,15 @@ void LevelsManager::WinCurrentLevel(int stars)
 {
     if (endless)
     {
-        ++_currentLevelIndex;
-        ++_currentContinuesLevelIndex;
+        _currentLevelIndex = NextCounter(_currentLevelIndex);
+        _currentContinuesLevelIndex = NextCounter(_currentContinuesLevelIndex);
         return;
     }
     GetCurrentLevel()->WinLevel(stars);
     if (!_hasCustomLevelToOpen)
     {
-        ++_currentLevelIndex;
-        ++_currentContinuesLevelIndex;
+        _currentLevelIndex = NextCounter(_currentLevelIndex);
+        _currentContinuesLevelIndex = NextCounter(_currentContinuesLevelIndex);
         if (_currentLevelIndex > LevelCount()) _currentLevelIndex = 1;
     }
     _hasCustomLevelToOpen = false;

@@ -21,7 +21,9 @@ namespace Loomwork::Modules::LevelsSystem
 //
 // Choices: a levelsCount below 1 outside endless mode is read as 1, with a warning at setup. Opening a
 // level with no scene loader set up logs a warning and loads nothing; OpenCustomLevel with no level
-// is refused with a warning. Before setup GetCurrentLevel builds the level from the counters.
+// is refused with a warning. Before setup GetCurrentLevel builds the level from the counters. A stored
+// counter below 1 reads as 1 in every mode, with a warning naming its key; both counters stop at the
+// largest int instead of wrapping (an endless game, or a store edited by hand).
 class LevelsManager : public Engine::Component, public Core::ISetup, public Core::ISave
 {
 public:
@@ -43,7 +45,7 @@ public:
     bool Endless() const { return endless; }
     bool UseOneScene() const { return useOneScene; }
     const std::string& MainSceneName() const { return mainSceneName; }
-    // 1-based current level as stored (it may lie outside 1..levelsCount; lookups clamp it).
+    // 1-based current level as stored, at least 1 (it may lie above levelsCount; lookups clamp it).
     int CurrentLevelIndex() const { return _currentLevelIndex; }
     // Level number that keeps counting across wraps.
     int CurrentContinuesLevelIndex() const { return _currentContinuesLevelIndex; }

@@ -227,9 +227,11 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
         case Overflow::Grow:
             if (MakeCopy())
             {
-                Log::Warning(
-                    fmt::format("ObjectPool '{}': all {} objects are in use; it grew to {} (capacity {})",
-                                Owner().Name(), _alive - 1, _alive, capacity));
+                if (!_growthReported)
+                    Log::Warning(fmt::format("ObjectPool '{}': all {} objects are in use; it grew to {} "
+                                             "(capacity {}); further growth is not reported",
+                                             Owner().Name(), _alive - 1, _alive, capacity));
+                _growthReported = true;
                 index = TakeReady();
             }
             break;

@@ -99,8 +99,8 @@ private:
     struct Entry
     {
         Ref<SceneObject> object;
-        std::int32_t previous = None; // spawn order: towards the oldest
-        std::int32_t next = None;     // towards the newest
+        std::int32_t previous = None;    // spawn order: towards the oldest
+        std::int32_t next = None;        // towards the newest
         std::uint32_t firstPoolable = 0; // its IPoolable components in _poolables
         std::uint32_t poolableCount = 0;
         bool spawned = false;
@@ -129,12 +129,14 @@ private:
     std::vector<std::int32_t> _ready;
     std::vector<PoolableSlot> _poolables;
     std::unordered_map<std::uint64_t, std::int32_t> _indexByObject; // instance id -> entry
-    Ref<SceneObject> _workshop;         // inactive child where copies are made before they join the pool
+    Ref<SceneObject> _workshop; // inactive child where copies are made before they join the pool
     std::int32_t _oldest = None;
     std::int32_t _newest = None;
     std::size_t _alive = 0;
     std::size_t _spawned = 0;
     bool _warmed = false;
     bool _lostReported = false;
+    // Growth is reported once per pool: fast play would otherwise write a line per spawn.
+    bool _growthReported = false;
 };
 } // namespace Engine

@@ -5,7 +5,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "gameplay/health/Health.h"
 
 namespace Loomwork::Gameplay
 {
@@ -16,17 +15,18 @@ const auto registration = Engine::ComponentType<Character>("Character")
                               .Field("rotateSpeed", &Character::rotateSpeed)
                               .Field("groundLayer", &Character::groundLayer)
                               .Field("feetRadius", &Character::feetRadius)
-                              .Field("gravity", &Character::gravity);
+                              .Field("gravity", &Character::gravity)
+                              .Field("health", &Character::health);
 } // namespace
 
 void Character::OnCreate()
 {
-    if (!_health) _health = Owner().GetComponent<Health>();
+    if (!health) health = Owner().GetComponent<Health>();
 }
 
 Health* Character::GetHealth()
 {
-    return static_cast<Health*>(_health.Get());
+    return health.Get();
 }
 
 void Character::OnFrame()

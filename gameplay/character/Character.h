@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Component.h"
+#include "gameplay/health/Health.h"
 #include "gameplay/health/IHealthListener.h"
 
 namespace Loomwork::Gameplay
 {
-class Health;
-
 // Base of a game character that stands on the ground and can be hurt. Each frame a sphere of
 // feetRadius at the character's position is tested against groundLayer; the first frame on the
 // ground after being airborne calls Land() (the character starts airborne). It moves nothing
@@ -25,6 +25,8 @@ public:
     float feetRadius = 0.2f;
     // Gravity for derived characters, units per second squared.
     float gravity = -20.0f;
+    // The character's health; editor-set, or the one on the character's own object at creation.
+    Engine::Ref<Health> health;
 
     bool IsGrounded() const { return _isGrounded; }
 
@@ -44,7 +46,6 @@ protected:
     void SetGrounded(bool grounded);
 
 private:
-    Engine::Ref<Engine::Component> _health;
     bool _isGrounded = false;
 };
 } // namespace Loomwork::Gameplay

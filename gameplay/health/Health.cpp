@@ -2,8 +2,10 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "modules/shared/Saturate.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Loomwork::Gameplay
 {
@@ -48,7 +50,9 @@ void Health::WriteAlive(bool value)
 bool Health::Damage(const DamageData& damageData)
 {
     if (!_isAlive) return false;
-    const int next = std::max(0, _currentHealth - damageData.DamageAmount());
+    // In 64 bits: a large negative hit (a heal in disguise) must not wrap round to a kill.
+    const int next = Modules::Shared::SaturateToInt(
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(_currentHealth) - damageData.DamageAmount()));
     WriteHealth(next);
     WriteAlive(next > 0);
     if (_isAlive)
@@ -79,7 +83,9 @@ void Health::Revive()
 bool Health::Heal(int healAmount)
 {
     if (!_isAlive) return false;
-    const int next = std::clamp(_currentHealth + healAmount, 0, std::max(0, maxHealth));
+    // In 64 bits: a large heal must not wrap round to a negative sum and leave 0.
+    const int next = static_cast<int>(std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(_currentHealth) + healAmount, 0, std::max(0, maxHealth)));
     WriteHealth(next);
     WriteAlive(next > 0);
     ForEachListener([&](IHealthListener& l) { l.OnHeal(healAmount); });

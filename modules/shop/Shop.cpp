@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/log/Log.h"
+#include "modules/shared/SaveBatch.h"
 #include "modules/shared/SaveStoreAccess.h"
 #include "modules/wallets/WalletsManager.h"
 #include "ui/popups/NotificationManager.h"
@@ -95,6 +96,9 @@ bool Shop::TrySelectItem(Item* item)
     WalletSystem::WalletsManager* wallets = WalletSystem::WalletsManager::Instance();
     WalletSystem::Wallet* wallet = nullptr;
     if (!wallets || !wallets->TryGetWallet(item->WalletName(), wallet)) return false;
+    // The payment, the open flag and the selection reach the store as one commit: a crash in between
+    // must not keep the item and give the money back.
+    const Shared::SaveBatch batch;
     if (!wallet->TryRemove(item->Cost(), false))
     {
         Engine::Log::Info("No Money");
@@ -102,6 +106,7 @@ bool Shop::TrySelectItem(Item* item)
             notifications->Notify("No Money", 1.0f, NotificationSystem::NotificationIconType::Idle, true);
         return false;
     }
+    wallet->Save(false);
     _selectedItemIndex = index;
     item->TryBuy();
     Select(index);

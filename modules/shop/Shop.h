@@ -17,6 +17,8 @@ class ShopManager;
 // which opens it for good. The selection is kept in the save store under "SelectedItem" followed by
 // shopID, written the moment it changes; the item's open flag is written when it is bought. Within a
 // purchase: the wallet's events, the item's store write, OnSelectedItemChanged, the selection's write.
+// A purchase also writes the wallet's new balance at once, and the three writes are one store commit
+// (all or nothing after a crash), instead of the balance waiting for the framework's next save.
 //
 // Choices: a stored selection outside the item list (items removed since it was saved) falls back
 // to item 0 with a warning; the store keeps the old value until the next selection. Empty entries in

@@ -6,6 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace Loomwork::Modules::SoundSystem
@@ -18,11 +20,13 @@ const auto registration = Engine::ComponentType<SoundManager>("SoundManager")
                               .Field("click", &SoundManager::click)
                               .Field("allSounds", &SoundManager::allSounds)
                               .Field("ambientSettings", &SoundManager::ambientSettings)
-                              .Field("sfxSoundSettings", &SoundManager::sfxSoundSettings);
+                              .Field("sfxSoundSettings", &SoundManager::sfxSoundSettings)
+                              .Field("volumeSettings", &SoundManager::volumeSettings);
 } // namespace
 
-void SoundManager::Follow(Subscription& subscription, SaveValueSystem::SaveValueBool* setting,
-                          std::function<void(bool)> handler)
+template <class Setting, class Value>
+void SoundManager::Follow(Subscription<Setting, Value>& subscription, Setting* setting,
+                          std::function<void(Value)> handler)
 {
     Drop(subscription);
     if (!setting) return;
@@ -30,11 +34,10 @@ void SoundManager::Follow(Subscription& subscription, SaveValueSystem::SaveValue
     subscription.id = setting->OnValueChanged.Subscribe(std::move(handler));
 }
 
-void SoundManager::Drop(Subscription& subscription)
+template <class Setting, class Value> void SoundManager::Drop(Subscription<Setting, Value>& subscription)
 {
     // The setting asset may already be gone at shutdown; then there is nothing to leave.
-    if (SaveValueSystem::SaveValueBool* setting = subscription.setting.Get())
-        setting->OnValueChanged.Unsubscribe(subscription.id);
+    if (Setting* setting = subscription.setting.Get()) setting->OnValueChanged.Unsubscribe(subscription.id);
     subscription = {};
 }
 
@@ -46,6 +49,14 @@ void SoundManager::MuteAmbient(bool audible)
 void SoundManager::MuteEffects(bool audible)
 {
     if (Engine::AudioSource* source = sfxAudioSource.Get()) source->mute = !audible;
+}
+
+void SoundManager::ApplyVolume(float volume)
+{
+    // The setting clamps to its own range; the sources take 0 to 1 whatever that range is.
+    const float scale = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    if (Engine::AudioSource* source = ambientAudioSource.Get()) source->volume = _ambientVolume * scale;
+    if (Engine::AudioSource* source = sfxAudioSource.Get()) source->volume = _sfxVolume * scale;
 }
 
 void SoundManager::Setup(Core::LoomworkManager& loomwork)
@@ -76,8 +87,14 @@ void SoundManager::Setup(Core::LoomworkManager& loomwork)
             {
                 if (SoundManager* sounds = Instance()) sounds->TryPlay(name);
             });
-    Follow(_ambientSubscription, ambientSettings, [this](bool value) { MuteAmbient(value); });
-    Follow(_sfxSubscription, sfxSoundSettings, [this](bool value) { MuteEffects(value); });
+    Follow<SaveValueSystem::SaveValueBool, bool>(_ambientSubscription, ambientSettings,
+                                                 [this](bool value) { MuteAmbient(value); });
+    Follow<SaveValueSystem::SaveValueBool, bool>(_sfxSubscription, sfxSoundSettings,
+                                                 [this](bool value) { MuteEffects(value); });
+    if (Engine::AudioSource* source = ambientAudioSource.Get()) _ambientVolume = source->volume;
+    if (Engine::AudioSource* source = sfxAudioSource.Get()) _sfxVolume = source->volume;
+    Follow<SaveValueSystem::SaveValueFloat, float>(_volumeSubscription, volumeSettings,
+                                                   [this](float value) { ApplyVolume(value); });
 
     if (Engine::AudioSource* ambient = ambientAudioSource.Get())
     {
@@ -93,12 +110,14 @@ void SoundManager::OnStart()
 {
     if (ambientSettings) MuteAmbient(ambientSettings->CurrentValue());
     if (sfxSoundSettings) MuteEffects(sfxSoundSettings->CurrentValue());
+    if (volumeSettings) ApplyVolume(volumeSettings->CurrentValue());
 }
 
 void SoundManager::OnDisable()
 {
     Drop(_ambientSubscription);
     Drop(_sfxSubscription);
+    Drop(_volumeSubscription);
 }
 
 bool SoundManager::PlaySound(SoundData* soundData)

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "modules/savevalues/SaveValueBool.h"
+#include "modules/savevalues/SaveValueFloat.h"
 #include "modules/shared/StringKeyHash.h"
 #include "modules/sound/SoundData.h"
 
@@ -20,8 +21,9 @@ namespace Loomwork::Modules::SoundSystem
 // The sound service: one audio source for effects, one for the looping ambient track; effects are
 // played by asset or by name, and each source is muted while its saved setting is false. Muting
 // never stops the ambient track: it runs on silently and is heard again from where it has reached.
-// The settings are followed from Setup on; disabling the service drops both handlers and enabling
-// it again does not restore them (only Setup subscribes).
+// The volume setting (0 to 1) scales both sources, live as its slider moves: each source plays at the
+// volume it was authored with times the setting. The settings are followed from Setup on; disabling the
+// service drops both handlers and enabling it again does not restore them (only Setup subscribes).
 //
 // Two entries of allSounds with the same soundName: the first keeps the name and Setup warns about
 // each later one, which TryPlay then never reaches. Null entries are skipped with a warning.
@@ -40,6 +42,8 @@ public:
     SaveValueSystem::SaveValueBool* ambientSettings = nullptr;
     // True: effects are audible.
     SaveValueSystem::SaveValueBool* sfxSoundSettings = nullptr;
+    // The player's volume, 0 to 1, for the ambient track and the effects alike; none: full volume.
+    SaveValueSystem::SaveValueFloat* volumeSettings = nullptr;
 
     // The service set up last; null before any Setup and once that service is freed.
     static SoundManager* Instance() { return s_instance.Get(); }
@@ -61,20 +65,26 @@ protected:
     void OnDisable() override;
 
 private:
-    struct Subscription
+    template <class Setting, class Value> struct Subscription
     {
-        Engine::Ref<SaveValueSystem::SaveValueBool> setting;
-        Engine::Event<bool>::Id id = 0;
+        Engine::Ref<Setting> setting;
+        typename Engine::Event<Value>::Id id = 0;
     };
-    static void Follow(Subscription& subscription, SaveValueSystem::SaveValueBool* setting,
-                       std::function<void(bool)> handler);
-    static void Drop(Subscription& subscription);
+    template <class Setting, class Value>
+    static void Follow(Subscription<Setting, Value>& subscription, Setting* setting,
+                       std::function<void(Value)> handler);
+    template <class Setting, class Value> static void Drop(Subscription<Setting, Value>& subscription);
     void MuteAmbient(bool audible);
     void MuteEffects(bool audible);
+    void ApplyVolume(float volume);
 
     static inline Engine::Ref<SoundManager> s_instance;
     std::unordered_map<std::string, SoundData*, Shared::StringKeyHash, std::equal_to<>> _sounds;
-    Subscription _ambientSubscription;
-    Subscription _sfxSubscription;
+    Subscription<SaveValueSystem::SaveValueBool, bool> _ambientSubscription;
+    Subscription<SaveValueSystem::SaveValueBool, bool> _sfxSubscription;
+    Subscription<SaveValueSystem::SaveValueFloat, float> _volumeSubscription;
+    // The sources' own volumes at Setup, which the volume setting scales.
+    float _ambientVolume = 1.0f;
+    float _sfxVolume = 1.0f;
 };
 } // namespace Loomwork::Modules::SoundSystem

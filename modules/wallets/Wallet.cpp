@@ -89,11 +89,16 @@ void Wallet::Save(bool force)
 
 void Wallet::Add(int amount)
 {
+    Grant(amount);
+    SetCurrentGameAmount(FlooredSum(_currentGameAmount, amount));
+    OnCurrentGameAmountModified.Invoke({_currentGameAmount, amount, ModifyOperation::Add});
+}
+
+void Wallet::Grant(int amount)
+{
     SetCurrentAmount(FlooredSum(_currentAmount, amount));
     OnWalletModified.Invoke({_currentAmount, amount, ModifyOperation::Add});
     _hasChanged = true;
-    SetCurrentGameAmount(FlooredSum(_currentGameAmount, amount));
-    OnCurrentGameAmountModified.Invoke({_currentGameAmount, amount, ModifyOperation::Add});
 }
 
 bool Wallet::TryRemove(int amount, bool force)

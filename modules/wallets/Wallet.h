@@ -69,6 +69,9 @@ public:
     void Save(bool force = false);
     // Adds to both figures; `amount` may be negative. Each figure is floored at 0.
     void Add(int amount = 1);
+    // Adds to the balance only: a gift, not money earned in the current game. Raises the balance's
+    // events as Add does; the current-game amount and its events are left alone.
+    void Grant(int amount);
     // Removes from both figures when the balance covers `amount`, or regardless with `force`
     // (floored at 0). False, changing nothing, when refused.
     bool TryRemove(int amount = 1, bool force = false);

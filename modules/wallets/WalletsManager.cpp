@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "modules/shared/SaveBatch.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Loomwork::Modules::WalletSystem
@@ -45,7 +46,9 @@ void WalletsManager::Setup(Core::LoomworkManager& loomworkManager)
         Engine::Log::Warning(fmt::format("WalletsManager on '{}': no money wallet is set", Owner().Name()));
         return;
     }
-    money->Setup();
+    // A money wallet also listed in `wallets` was loaded above; loading it again would only repeat its
+    // warnings.
+    if (std::find(wallets.begin(), wallets.end(), money) == wallets.end()) money->Setup();
     _walletsDic.try_emplace(money->walletID, money);
 }
 

@@ -17,8 +17,8 @@ namespace Loomwork::Modules::WalletSystem
 // The wallet service: sets every wallet up (loading its balance) when the framework starts its
 // services, finds wallets by identifier, and writes the changed balances at the framework's save.
 // `money` and the `wallets` entries are visited money first, then the array in order; a wallet listed
-// twice is visited twice. For identifiers shared by several wallets the first one set up keeps the
-// look-up slot (the array before money).
+// twice is visited twice, but loaded once at setup (so a bad stored balance warns once). For identifiers
+// shared by several wallets the first one set up keeps the look-up slot (the array before money).
 //
 // Empty entries (a null `money` or a null in `wallets`) are a scene set-up fault: Setup warns once
 // per entry and every operation skips them, rather than failing on them.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -188,6 +189,42 @@ TEST_F(GameScene, DebugKeyStartsTheBattleAndTapsFirePooledProjectilesDownTheLane
     }
     EXPECT_GE(flying, 1);
     EXPECT_GE(idle, 1);
+}
+
+// Ninety taps at the fastest pace a tap can have (a finger-down frame, then a finger-up frame): the
+// projectile pool holds every shot in flight, and a pool that grows says so once, not once a shot.
+TEST_F(GameScene, FastTappingStaysInsideTheProjectilePoolAndAPoolWarnsOnce)
+{
+    const Result run = Play("game-fast-taps.jsonl");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("ObjectPool 'Projectiles'"), std::string::npos) << run.out;
+    std::map<std::string, int> growthLines;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("are in use; it grew to") != std::string::npos)
+            ++growthLines[line.substr(0, line.find(':'))];
+    for (const auto& [pool, count] : growthLines)
+        EXPECT_EQ(count, 1) << pool;
+}
+
+// Taps on the pad where the interface covers it (the pause panel, the question popup's backdrop, the
+// cover of a restart's reload) buy nothing; the same tap with nothing over the pad buys.
+TEST_F(GameScene, TheInterfaceTakesTapsThatLandOnItAndALoadTakesEveryTap)
+{
+    const Result run = Play("game-panels.jsonl");
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_EQ(run.states.size(), 5u) << run.out;
+    const char* moments[] = {"paused", "question up", "reload covering", "reloaded", "nothing over the pad"};
+    for (std::size_t i = 0; i < run.states.size(); ++i)
+    {
+        SCOPED_TRACE(moments[i]);
+        const nlohmann::json& s = run.states[i];
+        const bool bought = i == 4;
+        EXPECT_EQ(s["wallets"]["Money"]["amount"], bought ? 0 : 20);
+        EXPECT_EQ(s["price"], bought ? 40 : 20);
+        EXPECT_EQ(s["board"].size(), bought ? 1u : 0u);
+    }
+    EXPECT_EQ(run.out.find(PurchaseLine), run.out.rfind(PurchaseLine)) << "one purchase only";
 }
 
 TEST_F(GameScene, EveryWaveIsCalledWithTheNextWaveButtonAndTheLastOneWins)

@@ -175,8 +175,8 @@ TEST_F(InterfaceScene, DebugButtonsWinAndLoseAndTheWinPanelRestartsOnTheNextLeve
 TEST_F(InterfaceScene, SettingsSwitchesAndVolumeAreSavedAndShownAgainOnTheNextRun)
 {
     // Each run dumps the music handle, the effects handle and the volume caption, then toggles both
-    // switches and taps the middle of the slider, and dumps them again. On is the right end (+40), off
-    // the left end (-40).
+    // switches and taps the middle of the slider, and dumps them again, then the two audio sources,
+    // which play at the slider's volume. On is the right end (+40), off the left end (-40).
     const struct
     {
         float music, sound;
@@ -189,7 +189,7 @@ TEST_F(InterfaceScene, SettingsSwitchesAndVolumeAreSavedAndShownAgainOnTheNextRu
     {
         const Outcome r = Play("ui-settings.jsonl");
         ASSERT_EQ(r.code, 0) << r.out;
-        ASSERT_EQ(r.dumps.size(), 6u) << r.out;
+        ASSERT_EQ(r.dumps.size(), 8u) << r.out;
         for (int at = 0; at < 2; ++at)
         {
             const auto& e = expected[run][at];
@@ -199,6 +199,9 @@ TEST_F(InterfaceScene, SettingsSwitchesAndVolumeAreSavedAndShownAgainOnTheNextRu
             EXPECT_FLOAT_EQ(AnchoredX(r.dumps[3 * at + 1]), e.sound) << where;
             EXPECT_EQ(TextOf(r.dumps[3 * at + 2]), e.volume) << where;
         }
+        for (int source = 6; source < 8; ++source)
+            EXPECT_FLOAT_EQ(Field(Component(r.dumps[source], "AudioSource"), "volume").get<float>(), 0.5f)
+                << r.dumps[source].dump();
     }
 }
 

@@ -117,8 +117,9 @@ TEST_F(KestruneCommand, StartsOnTheSplashAndReachesTheGameThroughItsProgressCapt
     const Result r = RunCommand("run " + DataDir() + " --script " + script);
     ASSERT_EQ(r.code, 0) << r.out;
     const auto at = [&](const std::string& text) { return r.out.find(text); };
-    EXPECT_NE(at("\"text\":\"0 / 100\""), std::string::npos) << r.out;
+    // Each drawn frame shows the progress the engine reached in it.
     EXPECT_NE(at("\"text\":\"5 / 100\""), std::string::npos) << r.out;
+    EXPECT_NE(at("\"text\":\"10 / 100\""), std::string::npos) << r.out;
     const auto pregame =
         at("[I] New State => <color=White>PreGame</Color> Old State => <color=White>None</Color>");
     const auto loaded = at("[I] On Scene Loaded <color=White>Game</color> load mode => Single");

@@ -1,6 +1,10 @@
+#include "app/GameHost.h"
 #include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using Kestrune::App::ParseScenario;
 
@@ -58,5 +62,35 @@ TEST(Scenario, FaultsNameTheFileLineAndReason)
             << c.line;
         EXPECT_EQ(error.rfind("f.jsonl:2: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
+// A "seconds" step runs whole frames of the run's step, a part frame counting as one; the step is a
+// float, so 0.18 s of 0.01 s frames is 18 frames, not the 19 its float quotient would round up to.
+TEST(ScenarioRunner, SecondsRunWholeFramesOfTheStep)
+{
+    const struct
+    {
+        double seconds;
+        float dt;
+        int frames;
+    } cases[] = {
+        {0.18, 0.01f, 18}, {0.5, 0.01f, 50}, {1.0, 1.0f / 60.0f, 60}, {0.185, 0.01f, 19}, {0.001, 0.01f, 1},
+    };
+    Testing::TempFolder folder{"kestrune-frames"};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seconds);
+        Kestrune::App::GameHost host({KESTRUNE_ASSETS_DIR, (folder.Path() / "data").string(), 1, c.dt});
+        ASSERT_TRUE(host.LoadFirstScene("GameplayKitDebug"));
+        int frames = 0;
+        host.SetFrameHooks([&frames] { ++frames; }, {});
+        std::string error;
+        const auto scenario =
+            ParseScenario("{\"seconds\": " + std::to_string(c.seconds) + "}\n", "frames", error);
+        ASSERT_TRUE(scenario) << error;
+        EXPECT_EQ(Kestrune::App::ScenarioRunner(host).Run(*scenario), 0);
+        EXPECT_EQ(frames, c.frames);
+        host.SetFrameHooks({}, {});
     }
 }

@@ -99,28 +99,77 @@ TEST_F(SimCommand, PlaysTheLevelsAskedForInOrder)
     EXPECT_EQ(lines[3]["levels"], 3);
 }
 
-// A save store edited by hand: a level beyond the game's levels and a negative balance. The game
-// starts, says what it corrected, plays the last level, and the battle opens with the first price.
-TEST_F(SimCommand, OddStoredValuesAreCorrectedWithAWarning)
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// A save store edited by hand: levels outside the game's and a negative balance. The game starts,
+// says once what it corrected, plays the level it names, and the battle opens with the first price.
+TEST_F(SimCommand, OddStoredValuesAreCorrectedWithOneWarningEach)
+{
+    const struct
+    {
+        std::string name;
+        std::vector<std::pair<std::string, int>> stored;
+        std::vector<std::string> warnings;
+        int level;
+    } cases[] = {
+        {"beyond the levels, negative money",
+         {{"CurrentLevelKey", 500}, {"CurrentWalletValueMoney", -50}},
+         {"[W] LevelsManager: the stored current level 500 is outside 1 to 100; playing level 100",
+          "[W] Wallet Money: the stored balance -50 is negative; using 0"},
+         100},
+        {"below one",
+         {{"CurrentLevelKey", 0}, {"CurrentContinuesLevelKey", -7}},
+         {"[W] LevelsManager: the stored CurrentLevelKey 0 is below 1; using 1",
+          "[W] LevelsManager: the stored CurrentContinuesLevelKey -7 is below 1; using 1"},
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(DataDir());
+        {
+            Engine::Storage storage;
+            ASSERT_TRUE(storage.Open(DataDir()));
+            for (const auto& [key, value] : c.stored)
+                storage.Saves().Save(key, value);
+        }
+        const auto r = RunCommand("sim --bot none --data-dir " + DataDir());
+        ASSERT_EQ(r.code, 0) << r.out;
+        for (const std::string& warning : c.warnings)
+            EXPECT_EQ(Count(r.out, warning), 1u) << warning << "\n" << r.out;
+        EXPECT_EQ(Count(r.out, " the stored "), c.warnings.size()) << r.out;
+        const auto lines = JsonLines(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0]["level"], c.level);
+        EXPECT_EQ(lines[0]["money"], 20);
+    }
+}
+
+// Stored counters at the largest int: a win keeps the continuous level there instead of wrapping it
+// to a negative number (which the next run would warn about and reset).
+TEST_F(SimCommand, AWinAtTheLargestContinuousLevelKeepsItThere)
 {
     {
         Engine::Storage storage;
         ASSERT_TRUE(storage.Open(DataDir()));
-        storage.Saves().Save("CurrentLevelKey", 500);
-        storage.Saves().Save("CurrentWalletValueMoney", -50);
+        storage.Saves().Save("CurrentContinuesLevelKey", 2147483647);
     }
-    const auto r = RunCommand("sim --bot none --data-dir " + DataDir());
-    ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(
-        r.out.find("[W] LevelsManager: the stored current level 500 is outside 1 to 100; playing level 100"),
-        std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("[W] Wallet Money: the stored balance -50 is negative; using 0"), std::string::npos)
-        << r.out;
-    const auto lines = JsonLines(r.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0]["level"], 100);
-    EXPECT_EQ(lines[0]["money"], 20);
+    const auto won = RunCommand("sim --quiet --data-dir " + DataDir());
+    ASSERT_EQ(won.code, 0) << won.out;
+    ASSERT_EQ(JsonLines(won.out)[0]["result"], "Win") << won.out;
+    const auto next = RunCommand("sim --bot none --data-dir " + DataDir());
+    ASSERT_EQ(next.code, 0) << next.out;
+    EXPECT_EQ(Count(next.out, " the stored "), 0u) << next.out;
+    EXPECT_EQ(JsonLines(next.out)[0]["level"], 2);
+    Engine::Storage storage;
+    ASSERT_TRUE(storage.Open(DataDir()));
+    EXPECT_EQ(storage.Saves().Load("CurrentContinuesLevelKey", 0), 2147483647);
 }
 
 TEST_F(SimCommand, SimWithoutADataFolderLeavesNoFolderBehind)
@@ -143,7 +192,12 @@ namespace
 // so levels 16-20 and 26-30 play the same content.
 TEST_F(SimCommand, ThirtyLevelsInOneRunKeepObjectsAndMemoryFlat)
 {
-    const auto r = RunCommand("sim --levels 30 --stats --quiet");
+    // Under the address sanitizer freed memory waits in its quarantine (256 MB by default) before it is
+    // used again, so a run that loads thirty scenes reads as growing by what it freed; a small quarantine
+    // leaves the game's own growth. Other builds ignore the variable.
+    const auto r =
+        Testing::RunShellLine("ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=16\" " +
+                              std::string(KESTRUNE_EXECUTABLE) + " sim --levels 30 --stats --quiet");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 31u) << r.out;

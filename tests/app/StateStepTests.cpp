@@ -1,5 +1,13 @@
+#include "app/GameStateReport.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
+#include "ui/menus/Menu.h"
+#include "ui/menus/MenuManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,6 +90,37 @@ TEST_F(StateStep, ProgressSurvivesARestartOfTheProgram)
         EXPECT_EQ(r.states[2]["state"], "PreGame");
         EXPECT_EQ(r.states[2]["level"], run + 1);
         EXPECT_EQ(r.states[2]["continuousLevel"], run + 1);
+    }
+}
+} // namespace
+
+namespace
+{
+// Two menus named "Pause": the menu manager opens and closes the first, and the STATE line reports
+// that one, whatever the second shows.
+TEST(StateLine, AMenuNameSharedByTwoMenusReportsTheFirst)
+{
+    Engine::Runtime runtime;
+    Engine::Scene& scene = runtime.Scenes().CreateScene("Menus");
+    Engine::SceneObject& root = scene.CreateObject("Menus");
+    root.SetActive(false);
+    auto& manager = root.AddComponent<Loomwork::UI::MenuSystem::MenuManager>();
+    manager.closeAllAtStart = false;
+    Loomwork::UI::MenuSystem::Menu* pauses[2] = {};
+    for (auto*& pause : pauses)
+    {
+        Engine::SceneObject& panel = root.CreateChild("Pause");
+        panel.AddComponent<Engine::CanvasGroup>();
+        pause = &panel.AddComponent<Loomwork::UI::MenuSystem::Menu>();
+        pause->menuName = "Pause";
+    }
+    root.SetActive(true);
+    for (const bool firstOpen : {true, false})
+    {
+        SCOPED_TRACE(firstOpen);
+        pauses[0]->SetActive(firstOpen, true);
+        pauses[1]->SetActive(!firstOpen, true);
+        EXPECT_EQ(Kestrune::App::ReadGameState(runtime)["menus"]["Pause"], firstOpen);
     }
 }
 } // namespace

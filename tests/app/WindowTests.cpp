@@ -1084,6 +1084,30 @@ TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
     EXPECT_FALSE(layout.ui.count(PlayButton));
 }
 
+// A quit signal to the window saves as closing it does: the level won just before is where the next run
+// starts, and the exit code is 128 plus the signal.
+TEST_F(WindowPlay, QuitSignalsSaveTheWonLevelAndExitWithTheirCodes)
+{
+    const struct
+    {
+        std::string signal;
+        int code;
+    } cases[] = {{"HUP", 129}, {"TERM", 143}, {"INT", 130}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.signal);
+        fs::remove_all(folder / "data");
+        const Testing::CommandResult run =
+            InDisplay(Testing::SignalWhenScript(Play("--script " + Scenarios + "win-then-wait.jsonl"),
+                                                (folder / "out.txt").string(), "STATE ", c.signal));
+        EXPECT_EQ(Testing::SignalledExitCode(run.out), c.code) << run.out;
+        const Testing::CommandResult next =
+            Testing::RunCommand("sim --bot none --quiet --data-dir " + (folder / "data").string());
+        ASSERT_EQ(next.code, 0) << next.out;
+        EXPECT_EQ(next.out.rfind("{\"level\":2,", 0), 0u) << "the won level was not saved:\n" << next.out;
+    }
+}
+
 // The assets with a first wave of a hundred enemies in ten rows of ten, walking towards the board.
 void CopyAssetsWithACrowdedWave(const fs::path& to)
 {

@@ -6,6 +6,9 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "modules/wallets/Wallet.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/support/AllocationCounter.h"
@@ -376,6 +379,48 @@ TEST_F(PlayerInput, TheBoardPointIsWhereTheCameraRayMeetsThePlane)
     camera->GetTransform().SetPosition({1, 5, 1});
     camera->GetTransform().SetRotation(Engine::Quaternion::Euler(-90, 0, 0));
     ExpectNear(player->GetWorldPositionOnPlane(centre), {1, 0, 1}, 1e-3f);
+}
+
+// A panel over the whole screen (an interface element that takes pointer events), shown or hidden.
+TEST_F(PlayerInput, AnInterfacePanelTakesTheFingerFromTheBoardAndEndsADragUnderIt)
+{
+    runtime.Service<Engine::EventSystem>();
+    Engine::SceneObject& panel = scene.CreateObject("Panel");
+    panel.AddComponent<Engine::Canvas>();
+    panel.AddComponent<Engine::Image>();
+    panel.SetActive(false);
+    game->SetCurrentState(GameState::InGame);
+    GameButton& button = OnTile(1, 0, 1);
+    button.Owner().SetName("A");
+
+    // A drag under way when the panel opens goes back where it was lifted; its release drops nothing.
+    Press(Cell(0, 1));
+    Frames(2, 0.1f);
+    ASSERT_TRUE(player->IsDragging());
+    MoveTo(Cell(1, 2));
+    Frames(5, 0.1f);
+    panel.SetActive(true);
+    Frames(1, 0.1f);
+    EXPECT_FALSE(player->IsDragging());
+    ExpectNear(button.GetTransform().Position(), {0, 0, 1});
+    EXPECT_EQ(TileAt(0, 1).CurrentGameButton(), &button);
+    Release(Cell(1, 2));
+    Frames(1, 0.1f);
+    EXPECT_EQ(TileAt(1, 2).CurrentGameButton(), nullptr);
+
+    // Over the panel a finger neither waits to drag nor taps.
+    Press(Cell(0, 1));
+    Frames(3, 0.1f);
+    EXPECT_FALSE(player->IsDragWaiting());
+    EXPECT_FALSE(player->IsDragging());
+    Release(Cell(0, 1));
+    Frames(1, 0.1f);
+    Tap(Cell(0, 1));
+    EXPECT_TRUE(groups.empty());
+
+    panel.SetActive(false);
+    Tap(Cell(0, 1));
+    EXPECT_EQ(groups, (std::vector<Names>{{"A"}}));
 }
 
 TEST_F(PlayerInput, WithoutAnEventSystemThePointerIsOverNoInterface)

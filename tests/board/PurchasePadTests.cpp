@@ -219,8 +219,10 @@ TEST_F(PurchasePad, PlayOpensWithTheFirstPurchaseAffordable)
         wallet->TryRemove(wallet->CurrentAmount(), true);
         wallet->Add(c.before);
         Loomwork::Core::GameStateEvent::Trigger(Loomwork::Core::GameState::PreGame, false);
+        const int earned = wallet->CurrentGameAmount();
         Loomwork::Core::GameStateEvent::Trigger(Loomwork::Core::GameState::InGame, false);
         EXPECT_EQ(wallet->CurrentAmount(), c.after);
+        EXPECT_EQ(wallet->CurrentGameAmount(), earned) << "the gift is no money earned in this game";
     }
     wallet->TryRemove(wallet->CurrentAmount(), true);
     Loomwork::Core::GameStateEvent::Trigger(Loomwork::Core::GameState::Win, false);

@@ -1,4 +1,5 @@
 #include "core/GameStateEvent.h"
+#include "core/LoomworkManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,13 @@ struct StateRecorder : IGameStateListener
         calls.emplace_back(n, o);
         if (auto r = react) r();
     }
+};
+
+// Turns the framework's debug lines on for one test.
+struct DebugLines : LoomworkManager
+{
+    DebugLines() { s_debugMode = true; }
+    ~DebugLines() override { s_debugMode = false; }
 };
 
 struct ActionRecorder : IGameActionListener
@@ -87,8 +95,12 @@ TEST_F(BusTest, ListenersAddedDuringADispatchWaitAndRemovedOnesAreSkipped)
     EXPECT_EQ(late.calls.size(), 1u);
 }
 
+// The inner trigger runs to completion, its update of the remembered state included: the outer
+// trigger's later listeners and its log line see the inner state as the old one.
 TEST_F(BusTest, NestedTriggerRunsToCompletionFirst)
 {
+    const DebugLines debug;
+    Engine::LogCapture log;
     StateRecorder outer, inner;
     outer.react = [&]
     {
@@ -97,8 +109,16 @@ TEST_F(BusTest, NestedTriggerRunsToCompletionFirst)
     GameStateEvent::AddListener(&outer);
     GameStateEvent::AddListener(&inner);
     GameStateEvent::Trigger(GameState::InGame);
+    EXPECT_EQ(outer.calls, (std::vector<std::pair<GameState, GameState>>{{GameState::InGame, GameState::None},
+                                                                         {GameState::Win, GameState::None}}));
     EXPECT_EQ(inner.calls, (std::vector<std::pair<GameState, GameState>>{
-                               {GameState::Win, GameState::None}, {GameState::InGame, GameState::None}}));
+                               {GameState::Win, GameState::None}, {GameState::InGame, GameState::Win}}));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].text,
+              "New State => <color=White>Win</Color> Old State => <color=White>None</Color>");
+    EXPECT_EQ(log.Lines()[1].text,
+              "New State => <color=White>InGame</Color> Old State => <color=White>Win</Color>");
+    EXPECT_EQ(GameStateEvent::OldState(), GameState::InGame);
 }
 
 TEST_F(BusTest, NothingIsLoggedWithoutDebugMode)

@@ -106,12 +106,31 @@ TEST_F(SplashScreenTest, CaptionFollowsTheLoadUntilTheGameSceneReplacesTheSplash
     EXPECT_EQ(scenes->begun.back(), "Game");
 }
 
+// What the frames show: read after each whole frame (where a window draws), the last caption the
+// splash shows before the game scene replaces it is "100 / 100".
+TEST_F(SplashScreenTest, TheLastDrawnSplashFrameShowsTheWholeLoad)
+{
+    LoadNow("SplashUI");
+    scenes->progressScript = {0.0f, 0.5f, 1.0f};
+    const Engine::Ref<Engine::Text> text = caption;
+    std::vector<std::string> drawn;
+    for (int i = 0; i < 8 && text; ++i)
+    {
+        Step(1);
+        if (text) drawn.push_back(text->text);
+    }
+    EXPECT_FALSE(text);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), "100 / 100");
+    EXPECT_EQ(drawn.front(), "0 / 100");
+}
+
 TEST_F(SplashScreenTest, AHiddenSliderStillFollowsTheLoad)
 {
     useSlider = false;
     LoadNow("SplashUI");
     scenes->progressScript = {0.5f, 1.0f};
-    Step(2);
+    Step(1); // the frame's load step reached half, shown at its end
     EXPECT_FALSE(slider->Owner().ActiveSelf());
     EXPECT_EQ(caption->text, "50 / 100");
     EXPECT_EQ(slider->Value(), 0.5f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -50,6 +51,30 @@ inline std::vector<std::string> OutputLines(const std::string& out)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// A shell script that starts `command` in the background with its output in `outFile`, waits (at most a
+// minute) until that output has a line containing `mark` (no single quote in it), sends the signal
+// named `signal` (INT, TERM, HUP), then prints the output and "exit=N" with the command's exit code.
+inline std::string SignalWhenScript(const std::string& command, const std::string& outFile,
+                                    const std::string& mark, const std::string& signal)
+{
+    return command + " >" + outFile +
+           " 2>&1 &\n"
+           "pid=$!\n"
+           "i=0\n"
+           "until grep -qF -- '" +
+           mark + "' " + outFile +
+           " || [ $i -ge 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
+           "kill -" +
+           signal + " $pid\nwait $pid\ncode=$?\ncat " + outFile + "\necho exit=$code\n";
+}
+
+// The N of the last "exit=N" line a SignalWhenScript printed; -1 when there is none.
+inline int SignalledExitCode(const std::string& out)
+{
+    const std::size_t at = out.rfind("exit=");
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 5);
 }
 
 // Runs the command built for the tests (KESTRUNE_EXECUTABLE) with `args`.

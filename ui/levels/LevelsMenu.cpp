@@ -55,18 +55,11 @@ void LevelsMenu::Fill()
     }
 
     const auto& allLevels = levels->GetAllLevels();
-    int unlocked = levels->CurrentContinuesLevelIndex();
-    if (unlocked < 1)
-    {
-        Engine::Log::Warning(fmt::format("LevelsMenu: the stored continuous level {} is below 1; level 1 is "
-                                         "unlocked",
-                                         unlocked));
-        unlocked = 1;
-    }
+    // The levels service reads stored counters below 1 as 1 (and says so) at its setup.
+    const int unlocked = levels->CurrentContinuesLevelIndex();
     const std::shared_ptr<LevelData> current = levels->GetCurrentLevel();
     const int count = static_cast<int>(allLevels.size());
-    if (!levels->HasCustomLevelToOpen() &&
-        (levels->CurrentLevelIndex() < 1 || levels->CurrentLevelIndex() > count))
+    if (!levels->HasCustomLevelToOpen() && levels->CurrentLevelIndex() > count)
         Engine::Log::Warning(fmt::format(
             "LevelsMenu: the stored current level {} is outside the levels 1 to {}; "
             "{} is shown as the current level",

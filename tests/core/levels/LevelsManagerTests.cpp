@@ -66,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WinCase{"LastOfThree", 3, 3, 9, "Level 3", 1, 10},
                     // A stored level beyond the count (levels were removed) plays the last one, then wraps.
                     WinCase{"BeyondTheCount", 3, 7, 7, "Level 3", 1, 8},
-                    WinCase{"BelowOne", 3, 0, 4, "Level 1", 1, 5}),
+                    // Stored counters below 1 read as 1.
+                    WinCase{"BelowOne", 3, 0, -4, "Level 1", 2, 2},
+                    // Counters at the largest int stay there.
+                    WinCase{"LargestInt", 3, 2, 2147483647, "Level 2", 3, 2147483647}),
     [](const testing::TestParamInfo<WinCase>& param) { return std::string(param.param.name); });
 
 struct StarsCase
@@ -197,6 +200,36 @@ TEST_F(LevelsManagerTest, EndlessModeCountsWithoutALevelListOrStars)
     EXPECT_EQ(Levels()->GetCurrentLevel()->LevelName(), "Level 42");
     EXPECT_FALSE(Stores().Preferences().HasKey("StarsLevel 41"));
     EXPECT_FALSE(log->Contains("Win Level"));
+}
+
+class LevelsManagerStoredBelowOne : public LevelsManagerTest, public testing::WithParamInterface<bool>
+{
+};
+
+// In every level mode a stored counter below 1 reads as 1, with one warning naming its key.
+TEST_P(LevelsManagerStoredBelowOne, ReadsAsOneWithOneWarningEach)
+{
+    options.endless = GetParam();
+    SaveCounters(-5, 0);
+    LoadNow("Splash");
+    EXPECT_EQ(Levels()->CurrentLevelIndex(), 1);
+    EXPECT_EQ(Levels()->CurrentContinuesLevelIndex(), 1);
+    EXPECT_EQ(Levels()->GetCurrentLevel()->LevelName(), "Level 1");
+    EXPECT_EQ(log->Count("LevelsManager: the stored CurrentLevelKey -5 is below 1; using 1"), 1u);
+    EXPECT_EQ(log->Count("LevelsManager: the stored CurrentContinuesLevelKey 0 is below 1; using 1"), 1u);
+    EXPECT_EQ(log->Count("LevelsManager:"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endless, LevelsManagerStoredBelowOne, testing::Bool());
+
+TEST_F(LevelsManagerTest, EndlessCountersStopAtTheLargestInt)
+{
+    options.endless = true;
+    SaveCounters(2147483647, 2147483647);
+    LoadNow("Splash");
+    Levels()->WinCurrentLevel();
+    EXPECT_EQ(Levels()->CurrentLevelIndex(), 2147483647);
+    EXPECT_EQ(Levels()->CurrentContinuesLevelIndex(), 2147483647);
 }
 
 TEST_F(LevelsManagerTest, SaveWritesBothCountersEvenWhenUnchanged)

@@ -195,6 +195,18 @@ TEST_F(ObjectPoolTest, WhenEveryCopyIsInUseTheOverflowSettingDecides)
     }
 }
 
+TEST_F(ObjectPoolTest, AGrowingPoolWarnsOnlyTheFirstTime)
+{
+    ObjectPool& pool = MakePool(2, ObjectPool::Overflow::Grow);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(pool.Spawn({}), nullptr);
+    EXPECT_EQ(pool.CountAll(), 6u);
+    EXPECT_EQ(log.Count("ShotPool"), 1u);
+    EXPECT_TRUE(
+        log.Contains("all 2 objects are in use; it grew to 3 (capacity 2); further growth is not reported",
+                     LogLevel::Warning));
+}
+
 TEST_F(ObjectPoolTest, ReclaimsCopiesThatSwitchedThemselvesOffWhenItRunsShort)
 {
     for (bool reclaim : {true, false})

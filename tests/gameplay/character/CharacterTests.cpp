@@ -81,3 +81,16 @@ TEST_F(CharacterTest, FindsItsHealthAndIgnoresHitsInTheBaseClass)
     EXPECT_TRUE(c.GetHealth()->Damage(DamageData(40)));
     EXPECT_EQ(c.GetHealth()->CurrentHealth(), 60);
 }
+
+TEST_F(CharacterTest, AnEditorSetHealthIsKeptOverTheOneOnItsOwnObject)
+{
+    Engine::SceneObject& shield = scene.CreateObject("Shield");
+    Health& shieldHealth = shield.AddComponent<Health>();
+    Engine::SceneObject& o = scene.CreateObject("Hero");
+    o.SetActive(false);
+    o.AddComponent<Health>();
+    Character& c = o.AddComponent<Character>();
+    c.health = &shieldHealth;
+    o.SetActive(true);
+    EXPECT_EQ(c.GetHealth(), &shieldHealth);
+}

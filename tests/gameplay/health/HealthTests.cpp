@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "gameplay/health/Health.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ TEST_F(HealthTest, DamageCases)
         {100, 0, true, 100, {"event.Damage", "listener.Damage 0"}},
         {50, -80, true, 130, {"HealthChanged 130", "event.Damage", "listener.Damage -80"}},
         {0, 5, false, 0, {"Dead", "listener.Die", "event.Die"}},
+        // Sums beyond 32 bits: the result is clamped, never wrapped round.
+        {100,
+         INT_MIN,
+         true,
+         INT_MAX,
+         {"HealthChanged 2147483647", "event.Damage", "listener.Damage -2147483648"}},
+        {-5, INT_MAX, false, 0, {"HealthChanged 0", "Dead", "listener.Die", "event.Die"}},
     };
     for (const auto& c : cases)
     {
@@ -105,6 +113,27 @@ TEST_F(HealthTest, HealClampsButReportsTheRequestedAmount)
     EXPECT_TRUE(h.Heal(-200)); // reaching 0 this way marks death with no death notice
     EXPECT_FALSE(h.IsAlive());
     EXPECT_EQ(journal, (Journal{"HealthChanged 0", "Dead", "listener.Heal -200", "event.Heal -200"}));
+}
+
+TEST_F(HealthTest, HealsBeyondThirtyTwoBitsClampInsteadOfWrapping)
+{
+    const struct
+    {
+        int init, max, heal, after;
+        bool alive;
+    } cases[] = {
+        {90, 100, INT_MAX, 100, true},
+        {90, INT_MAX, INT_MAX, INT_MAX, true},
+        {-5, 100, INT_MIN, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.heal);
+        Health& h = Make(c.init, c.max);
+        EXPECT_TRUE(h.Heal(c.heal));
+        EXPECT_EQ(h.CurrentHealth(), c.after);
+        EXPECT_EQ(h.IsAlive(), c.alive);
+    }
 }
 
 TEST_F(HealthTest, SetMaxHealthLeavesTheCurrentValue)

@@ -1,4 +1,5 @@
 #include "engine/log/Log.h"
+#include "tests/engine/storage/StoreTestSupport.h"
 #include "tests/modules/shop/ShopTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -258,4 +259,28 @@ TEST(ShopRuns, PurchasesAndSelectionSurviveARestart)
     EXPECT_EQ(shop.SelectedItemIndex(), 1);
     EXPECT_TRUE(shop.allItems[1]->IsOpen());
     EXPECT_FALSE(shop.allItems[2]->IsOpen());
+}
+
+// What another reader of the file sees at every point of a purchase: none of the payment, the open
+// flag and the selection until the purchase is over, then all three.
+TEST(ShopRuns, APurchaseCommitsThePaymentTheOpenFlagAndTheSelectionTogether)
+{
+    ModulesTest::TempFolder folder;
+    ShopRun run(25, folder.Path());
+    ASSERT_TRUE(run.run.IsPersistent());
+    Shop& shop = run.SkinShop();
+    run.Manager({&shop}).Setup(ModulesTest::Manager());
+    StoreTest::RawDatabase reader(folder.Path() / "save.db");
+    auto committed = [&reader]
+    {
+        return reader.QueryInt("SELECT count(*) FROM entries WHERE key IN "
+                               "('CurrentWalletValueMoney', 'ItemOpenSword', 'SelectedItemSkins')");
+    };
+    Journal seen;
+    run.wallet.OnWalletModified.Subscribe([&](auto) { seen.push_back(std::to_string(committed())); });
+    shop.OnSelectedItemChanged.Subscribe([&](Item&) { seen.push_back(std::to_string(committed())); });
+    ASSERT_TRUE(shop.TrySelectItem(shop.allItems[1]));
+    EXPECT_EQ(seen, (Journal{"0", "0"}));
+    EXPECT_EQ(committed(), 3);
+    EXPECT_EQ(reader.QueryInt("SELECT value FROM entries WHERE key = 'CurrentWalletValueMoney'"), 5);
 }

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "modules/savevalues/SaveValueBool.h"
+#include "modules/savevalues/SaveValueFloat.h"
 #include "modules/sound/SoundData.h"
 #include "modules/sound/SoundManager.h"
 #include "tests/modules/shared/ModulesTestSupport.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 using Loomwork::Modules::SaveValueSystem::SaveValueBool;
+using Loomwork::Modules::SaveValueSystem::SaveValueFloat;
 using Loomwork::Modules::SoundSystem::SoundData;
 using Loomwork::Modules::SoundSystem::SoundManager;
 
@@ -313,4 +315,31 @@ TEST_F(SoundTest, ClipIsLoadedFromItsPathBelowTheAssetFolder)
     EXPECT_TRUE(manager->PlaySound(&fromFile));
     fromFile.clip = "sounds/Win.wav"; // a changed path is followed
     EXPECT_EQ(fromFile.Clip()->Name(), "Win");
+}
+
+// The saved volume reaches both sources before the first frame and follows the slider's every move;
+// the sources keep their own authored volume as the full-scale figure.
+TEST_F(SoundTest, TheVolumeSettingScalesMusicAndEffectsAndFollowsItsSliderLive)
+{
+    SaveValueFloat volume;
+    volume.itemID = "Volume";
+    volume.initValue = 0.8f;
+    manager->volumeSettings = &volume;
+    ambient->volume = 0.5f;
+    run.Saves().Save("SaveItemKeyFloatVolume", 0.4f);
+    volume.Setup();
+    manager->Setup(ModulesTest::Manager());
+    run.runtime.StepFrame();
+    EXPECT_FLOAT_EQ(ambient->volume, 0.2f);
+    EXPECT_FLOAT_EQ(sfx->volume, 0.4f);
+    manager->TryPlay("Win");
+    Engine::AudioPlayRecord last;
+    ASSERT_TRUE(Plays().TryGetLastPlay(last));
+    EXPECT_FLOAT_EQ(last.volume, 0.4f * 0.7f);
+
+    volume.SetValue(1.0f);
+    EXPECT_FLOAT_EQ(ambient->volume, 0.5f);
+    EXPECT_FLOAT_EQ(sfx->volume, 1.0f);
+    volume.SetValue(0.0f);
+    EXPECT_FLOAT_EQ(sfx->volume, 0.0f);
 }

@@ -207,8 +207,9 @@ TEST_F(LevelsMenuTest, StoredCountersOutsideTheLevelsFallBackWithAWarning)
     const Case cases[] = {
         {"current level beyond the list", 40, 40, 12,
          "stored current level 40 is outside the levels 1 to 12"},
-        {"current level below 1", -3, 2, 1, "stored current level -3 is outside the levels 1 to 12"},
-        {"continuous level below 1", 1, -7, 1, "stored continuous level -7 is below 1"},
+        // The levels service reads these as 1 at its setup and names the key.
+        {"current level below 1", -3, 2, 1, "stored CurrentLevelKey -3 is below 1"},
+        {"continuous level below 1", 1, -7, 1, "stored CurrentContinuesLevelKey -7 is below 1"},
     };
     for (const Case& c : cases)
     {
