@@ -1,4 +1,5 @@
 #include "app/DataFolder.h"
+#include "app/DebugSwitch.h"
 #include "app/GameHost.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
@@ -40,7 +41,7 @@ bool CheckDataFolder(const HostOptions& options)
     return false;
 }
 
-int Run(const HostOptions& options, const std::string& scene, const std::string& script)
+int Run(const HostOptions& options, const std::string& scene, const std::string& script, bool noDebug)
 {
     if (!CheckDataFolder(options)) return 2;
     std::string error;
@@ -51,6 +52,7 @@ int Run(const HostOptions& options, const std::string& scene, const std::string&
         return 2;
     }
     GameHost host(options);
+    if (noDebug) Kestrune::App::ServeDebugControl(host.Runtime(), false, scene);
     if (!host.LoadFirstScene(scene)) return 2;
     Kestrune::App::ScenarioRunner runner(host);
     return runner.Run(*scenario);
@@ -71,6 +73,8 @@ int main(int argc, char** argv)
     AddHostOptions(*run, options);
     run->add_option("--scene", scene, "Scene to load (default: the first of the build list)");
     run->add_option("--script", script, "Scenario file")->required()->check(CLI::ExistingFile);
+    bool runNoDebug = false;
+    run->add_flag("--no-debug", runNoDebug, "Play as a player would: no debug panel, no debug keys");
 
     Kestrune::App::SimCommandOptions sim;
     sim.host.assetsDir = KESTRUNE_ASSETS_DIR;
@@ -110,6 +114,9 @@ int main(int argc, char** argv)
         ->default_val(4.0)
         ->capture_default_str()
         ->check(CLI::Range(0.0, 1000.0));
+    bool playDebug = false;
+    play->add_flag("--debug", playDebug,
+                   "Show the debug panel and let the debug keys work (Shift + S, W, L, R)");
 
     // One line per fault of the command line; help and version print and succeed.
     app.failure_message([](const CLI::App*, const CLI::Error& e)
@@ -124,7 +131,7 @@ int main(int argc, char** argv)
         return code == 0 ? 0 : 2;
     }
 
-    if (run->parsed()) return Run(options, scene, script);
+    if (run->parsed()) return Run(options, scene, script, runNoDebug);
     if (simCommand->parsed()) return Kestrune::App::RunSim(sim);
     if (play->parsed() && Kestrune::App::HasDisplay())
     {
@@ -133,6 +140,7 @@ int main(int argc, char** argv)
         Kestrune::App::MakeBotHook(playBot, headless.host.seed, bot);
         window.beforeFrame = bot;
         GameHost host(headless.host);
+        Kestrune::App::ServeDebugControl(host.Runtime(), playDebug);
         return Kestrune::App::RunWindowed(host, window);
     }
     if (play->parsed() && Kestrune::App::NeedsWindow(window))

@@ -1005,7 +1005,7 @@ TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
 {
     Image image;
     Testing::CommandResult run;
-    ASSERT_TRUE(Screenshot("window-win.jsonl", 0.2, image, run)) << run.out;
+    ASSERT_TRUE(Screenshot("window-win.jsonl", 0.2, image, run, "--debug")) << run.out;
     EXPECT_NE(run.out.find("New State => <color=White>Win</Color>"), std::string::npos) << run.out;
     ExpectNotFlat(image, "the win panel");
     const Layout layout =
@@ -1013,6 +1013,31 @@ TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
                     folder / "layout", {AgainButton, PlayButton});
     ExpectButton(image, layout, AgainButton);
     EXPECT_FALSE(layout.ui.count(PlayButton));
+}
+
+// A player's window has no debug tools: after Play the debug panel is not drawn and left Shift + W
+// does not win; with --debug both are there.
+TEST_F(WindowPlay, TheDebugToolsAreOnlyThereWithDebug)
+{
+    const std::string debugWin = "Interface/Menus/Game/Debug/Win";
+    const std::string steps = FileText(Scenarios + "debug-tools.jsonl");
+    const Layout layout = LayoutAfter(steps + "{\"frames\": 1}\n", folder / "layout", {debugWin});
+    ASSERT_TRUE(layout.ui.count(debugWin)) << "the test tool shows the debug panel";
+    for (const bool debug : {false, true})
+    {
+        Image image;
+        Testing::CommandResult run;
+        ASSERT_TRUE(Screenshot("debug-tools.jsonl", 0.0, image, run, debug ? "--debug" : "")) << run.out;
+        EXPECT_EQ(run.out.find("New State => <color=White>Win</Color>") != std::string::npos, debug)
+            << run.out;
+        EXPECT_NE(run.out.find("New State => <color=White>InGame</Color>"), std::string::npos) << run.out;
+        if (!debug)
+        {
+            const Engine::Vector2 c = layout.ui.at(debugWin).rect.Center();
+            EXPECT_GT(image.AtGame(c.x, c.y).Distance(layout.ui.at(debugWin).colour), 60)
+                << "no debug button on the play screen";
+        }
+    }
 }
 
 // The assets with a first wave of a hundred enemies in ten rows of ten, walking towards the board.
@@ -1036,7 +1061,7 @@ TEST_F(WindowPlay, FrameStatsWithAHundredEnemiesOnTheScreen)
     Image image;
     Testing::CommandResult run;
     ASSERT_TRUE(Screenshot("window-stats.jsonl", 0.0, image, run,
-                           "--frame-stats --assets " + (folder / "assets").string()))
+                           "--debug --frame-stats --assets " + (folder / "assets").string()))
         << run.out;
     std::vector<std::map<std::string, double>> seconds;
     std::map<std::string, double> summary;
