@@ -172,6 +172,48 @@ TEST_F(InterfaceScene, DebugButtonsWinAndLoseAndTheWinPanelRestartsOnTheNextLeve
     }
 }
 
+// Escape backs out of the innermost thing open: the shop and the levels menu to the start menu, an open
+// question (answered with its declining answer) before the pause, then pause and resume; the win panel,
+// which has no back button, keeps it.
+TEST_F(InterfaceScene, EscapeBacksOutOfTheInnermostPanelThenPausesAndResumes)
+{
+    const Outcome r = Play("ui-escape.jsonl");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ExpectInOrder(r.out, {"Action => <color=White>StartGame</Color>", "Answer is No",
+                          "Action => <color=White>Pause</Color>", "Action => <color=White>UnPause</Color>",
+                          "New State => <color=White>Win</Color>"});
+    EXPECT_EQ(r.out.find("Answer is Yes"), std::string::npos) << r.out;
+    const struct
+    {
+        const char* after;
+        const char* state;
+        bool paused;
+        double timeScale;
+        std::vector<std::string> open;
+    } steps[] = {
+        {"Escape on the start menu", "PreGame", false, 1, {"Start"}},
+        {"Escape in the shop", "PreGame", false, 1, {"Start"}},
+        {"Escape in the levels menu", "PreGame", false, 1, {"Start"}},
+        {"the question", "InGame", false, 0, {"Game"}},
+        {"Escape on the question", "InGame", false, 1, {"Game"}},
+        {"Escape in play", "InGame", true, 0, {"Game", "Pause"}},
+        {"Escape on the pause panel", "InGame", false, 1, {"Game"}},
+        {"Escape on the win panel", "Win", false, 1, {"Game", "Win"}},
+    };
+    ASSERT_EQ(r.states.size(), std::size(steps)) << r.out;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        const Json& s = r.states[i];
+        EXPECT_EQ(s["state"], steps[i].state) << steps[i].after;
+        EXPECT_EQ(s["paused"], steps[i].paused) << steps[i].after;
+        EXPECT_DOUBLE_EQ(s["timeScale"].get<double>(), steps[i].timeScale) << steps[i].after;
+        std::vector<std::string> open;
+        for (const auto& [menu, isOpen] : s["menus"].items())
+            if (isOpen.get<bool>()) open.push_back(menu);
+        EXPECT_EQ(open, steps[i].open) << steps[i].after;
+    }
+}
+
 TEST_F(InterfaceScene, SettingsSwitchesAndVolumeAreSavedAndShownAgainOnTheNextRun)
 {
     // Each run dumps the music handle, the effects handle and the volume caption, then toggles both
