@@ -352,6 +352,7 @@ TEST_F(InterfaceScene, LevelsMenuUnlocksWonLevelsAndOpensThePickedOne)
         EXPECT_EQ(TextOf(Child(slots[i], "Name")), std::to_string(i + 1)) << where;
         EXPECT_EQ(Active(Child(slots[i], "Selected")), i == 2) << where << ": the marker is on level 3";
         EXPECT_EQ(Field(Component(slots[i], "Button"), "interactable"), Json(i < 3)) << where;
+        EXPECT_EQ(Active(Child(slots[i], "Lock")), i >= 3) << where << ": a locked level shows the lock";
     }
     EXPECT_EQ(TextOf(r.dumps[1]), "Level 2");
 }
