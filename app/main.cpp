@@ -1,4 +1,5 @@
 #include "app/DataFolder.h"
+#include "app/DebugSwitch.h"
 #include "app/GameHost.h"
 #include "app/QuitSignals.h"
 #include "app/Scenario.h"
@@ -71,7 +72,7 @@ bool FindAssets(HostOptions& options)
     return true;
 }
 
-int Run(HostOptions options, const std::string& scene, const std::string& script)
+int Run(HostOptions options, const std::string& scene, const std::string& script, bool noDebug)
 {
     if (!FindAssets(options) || !CheckDataFolder(options)) return 2;
     std::string error;
@@ -86,6 +87,7 @@ int Run(HostOptions options, const std::string& scene, const std::string& script
     options.tags = Kestrune::App::ColourTags::Keep;
     options.logFile = true;
     GameHost host(options);
+    if (noDebug) Kestrune::App::ServeDebugControl(host.Runtime(), false, scene);
     if (!host.LoadFirstScene(scene)) return 2;
     Kestrune::App::ScenarioRunner runner(host);
     const int code = runner.Run(*scenario);
@@ -102,6 +104,7 @@ struct PlayOptions
     CLI::Option* dtOption = nullptr;
     bool verbose = false;
     bool json = false;
+    bool debug = false;
 };
 
 int Play(PlayOptions& play)
@@ -131,6 +134,7 @@ int Play(PlayOptions& play)
             };
         }
         GameHost game(windowed);
+        Kestrune::App::ServeDebugControl(game.Runtime(), play.debug);
         const int code = Kestrune::App::RunWindowed(game, play.window, &whyNot);
         if (code != Kestrune::App::WindowDidNotOpen) return code;
         what = "No window";
@@ -174,6 +178,9 @@ int main(int argc, char** argv)
     AddHostOptions(*run, options, PlayerDataHelp, "Game seconds of one frame (default: 1/60)");
     run->add_option("--scene", scene, "Scene to load (default: the first of assets/build.json, the splash)");
     run->add_option("--script", script, "Scenario file")->required()->check(CLI::ExistingFile);
+    bool runNoDebug = false;
+    run->add_flag("--no-debug", runNoDebug,
+                  "Play as a player would: no debug panel, no debug keys (default: as the scene sets them)");
     run->footer(ExitCodes);
 
     Kestrune::App::SimCommandOptions sim;
@@ -228,6 +235,8 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::Range(0.0, 1000.0));
     playCommand->add_flag("--verbose", play.verbose, "Print every log line here too (default: errors only)");
+    playCommand->add_flag("--debug", play.debug,
+                          "Show the debug panel and let the debug keys work (Shift + S, W, L, R; default: off)");
     playCommand->add_flag(
         "--json", play.json,
         "Terminal view: end each level and the run with JSON lines (as sim does) instead of "
@@ -260,7 +269,7 @@ int main(int argc, char** argv)
     }
 
     using Kestrune::App::ExitCodeAfterSignals;
-    if (run->parsed()) return ExitCodeAfterSignals(Run(options, scene, script));
+    if (run->parsed()) return ExitCodeAfterSignals(Run(options, scene, script, runNoDebug));
     if (simCommand->parsed())
     {
         if (!FindAssets(sim.host)) return 2;

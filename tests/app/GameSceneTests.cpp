@@ -1,12 +1,16 @@
 #include "app/GameHost.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
 #include "board/GridTile.h"
 #include "board/SafeArea.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraProjection.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
 
@@ -151,6 +155,94 @@ TEST_F(GameScene, MainCameraSeesEverySlotThePadTheCannonsAndTheLanes)
         EXPECT_GT(s.z, 0.0f) << what;
         EXPECT_TRUE(s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y)
             << what << " at (" << p.x << ", " << p.z << ") is drawn at (" << s.x << ", " << s.y << ")";
+    }
+}
+
+// On the portrait 540 x 960 screen, in the main view and in the overhead view: the board lies in the
+// lower third, the pad and the safe areas are on the screen above the first-steps caption, and no part
+// of the heads-up display covers the lanes where enemies walk (from the spawn to the lose wall, an
+// enemy's height above the ground, the outer lanes' edges).
+TEST_F(GameScene, BothViewsKeepTheBoardLowAndTheHudOffTheLanes)
+{
+    Kestrune::App::GameHost host({KESTRUNE_ASSETS_DIR, DataDir()});
+    const Engine::Vector2 screen{540.0f, 960.0f};
+    host.Runtime().Service<Engine::Input>().SetScreenSize(static_cast<int>(screen.x),
+                                                          static_cast<int>(screen.y));
+    std::string error;
+    const auto scenario =
+        Kestrune::App::ParseScenario("{\"until_log\": \"PreGame\", \"max_seconds\": 10}\n"
+                                     "{\"click\": \"Interface/Menus/Start/Play\"}\n{\"seconds\": 1}\n",
+                                     "layout", error);
+    ASSERT_TRUE(scenario) << error;
+    ASSERT_TRUE(host.LoadFirstScene(""));
+    ASSERT_EQ(Kestrune::App::ScenarioRunner(host).Run(*scenario), 0);
+    Engine::SceneManager& scenes = host.Runtime().Scenes();
+
+    std::vector<std::pair<std::string, Engine::UiRect>> hud;
+    for (const char* path :
+         {"Interface/Menus/Game/Money", "Interface/Menus/Game/Level", "Interface/Menus/Game/PauseButton",
+          "BattleArena/BattleHud/WaveLabel", "BattleArena/BattleHud/WaveSlots"})
+    {
+        Engine::SceneObject* o = scenes.FindObject(path);
+        ASSERT_TRUE(o && o->ActiveInHierarchy()) << path;
+        hud.push_back({path, o->GetComponent<Engine::RectTransform>()->ScreenRect()});
+    }
+    Engine::SceneObject* caption = scenes.FindObject("FirstStepsHint/Caption");
+    ASSERT_NE(caption, nullptr);
+    const float captionTop = caption->GetComponent<Engine::RectTransform>()->ScreenRect().Max().y;
+
+    std::vector<Kestrune::Core::GridTile*> tiles;
+    std::vector<Kestrune::Core::SafeArea*> areas;
+    scenes.FindAll(tiles);
+    scenes.FindAll(areas);
+    ASSERT_EQ(tiles.size(), 12u);
+    const float spawn =
+        scenes.FindObject("BattleArena/BattleManagers/WaveSpawn")->GetTransform().Position().z;
+    const float wall = scenes.FindObject("BattleArena/LoseWall")->GetTransform().Position().z;
+    const Engine::Vector3 pad = scenes.FindObject("Board/PurchaseArea/Pad")->GetTransform().Position();
+
+    for (const char* view : {"MainView", "Board/TopCamera"})
+    {
+        SCOPED_TRACE(view);
+        const Engine::Transform& pose = scenes.FindObject(view)->GetTransform();
+        Engine::CameraProjection camera;
+        camera.position = pose.Position();
+        camera.rotation = pose.Rotation();
+        camera.fieldOfView = Engine::Camera::Main()->fieldOfView;
+        camera.screenSize = screen;
+        auto at = [&](const Engine::Vector3& p)
+        {
+            const Engine::Vector3 s = camera.WorldToScreenPoint(p);
+            return Engine::Vector2{s.x, s.y};
+        };
+
+        float tileY = 0;
+        for (const auto* t : tiles)
+            tileY += at(t->Owner().GetTransform().Position()).y / static_cast<float>(tiles.size());
+        EXPECT_LT(tileY, screen.y / 3.0f) << "the board's middle, pixels from the bottom";
+
+        std::vector<Engine::Vector3> slots{pad};
+        for (const auto* a : areas)
+            slots.push_back(a->Owner().GetTransform().Position());
+        for (const Engine::Vector3& c : slots)
+            for (float dx : {-0.5f, 0.5f})
+                for (float dz : {-0.5f, 0.5f})
+                {
+                    const Engine::Vector2 s = at({c.x + dx, 0.0f, c.z + dz});
+                    EXPECT_TRUE(s.x >= 0 && s.x <= screen.x && s.y > captionTop && s.y <= screen.y)
+                        << "a corner of the slot at (" << c.x << ", " << c.z << ") is drawn at " << s.x
+                        << ", " << s.y;
+                }
+
+        for (float x = -1.35f; x <= 1.36f; x += 0.27f)
+            for (float z = wall; z <= spawn + 0.5f; z += 0.5f)
+                for (float y : {0.0f, 1.2f})
+                {
+                    const Engine::Vector2 s = at({x, y, z});
+                    for (const auto& [path, rect] : hud)
+                        EXPECT_FALSE(rect.Contains(s))
+                            << path << " covers the lane at (" << x << ", " << y << ", " << z << ")";
+                }
     }
 }
 

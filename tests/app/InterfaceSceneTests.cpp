@@ -172,6 +172,95 @@ TEST_F(InterfaceScene, DebugButtonsWinAndLoseAndTheWinPanelRestartsOnTheNextLeve
     }
 }
 
+// Escape backs out of the innermost thing open: the shop and the levels menu to the start menu, an open
+// question (answered with its declining answer) before the pause, then pause and resume; the win panel,
+// which has no back button, keeps it.
+TEST_F(InterfaceScene, EscapeBacksOutOfTheInnermostPanelThenPausesAndResumes)
+{
+    const Outcome r = Play("ui-escape.jsonl");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ExpectInOrder(r.out, {"Action => <color=White>StartGame</Color>", "Answer is No",
+                          "Action => <color=White>Pause</Color>", "Action => <color=White>UnPause</Color>",
+                          "New State => <color=White>Win</Color>"});
+    EXPECT_EQ(r.out.find("Answer is Yes"), std::string::npos) << r.out;
+    const struct
+    {
+        const char* after;
+        const char* state;
+        bool paused;
+        double timeScale;
+        std::vector<std::string> open;
+    } steps[] = {
+        {"Escape on the start menu", "PreGame", false, 1, {"Start"}},
+        {"Escape in the shop", "PreGame", false, 1, {"Start"}},
+        {"Escape in the levels menu", "PreGame", false, 1, {"Start"}},
+        {"the question", "InGame", false, 0, {"Game"}},
+        {"Escape on the question", "InGame", false, 1, {"Game"}},
+        {"Escape in play", "InGame", true, 0, {"Game", "Pause"}},
+        {"Escape on the pause panel", "InGame", false, 1, {"Game"}},
+        {"Escape on the win panel", "Win", false, 1, {"Game", "Win"}},
+    };
+    ASSERT_EQ(r.states.size(), std::size(steps)) << r.out;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        const Json& s = r.states[i];
+        EXPECT_EQ(s["state"], steps[i].state) << steps[i].after;
+        EXPECT_EQ(s["paused"], steps[i].paused) << steps[i].after;
+        EXPECT_DOUBLE_EQ(s["timeScale"].get<double>(), steps[i].timeScale) << steps[i].after;
+        std::vector<std::string> open;
+        for (const auto& [menu, isOpen] : s["menus"].items())
+            if (isOpen.get<bool>()) open.push_back(menu);
+        EXPECT_EQ(open, steps[i].open) << steps[i].after;
+    }
+}
+
+// Image colour of a dumped object.
+Json ColourOf(const Json& dump)
+{
+    return Field(Component(dump, "Image"), "color");
+}
+
+// The win panel says the level is complete, shows the won level's one star of three and the money of
+// this game; the lose panel says the level was lost and its Retry plays the same level again. Both dim
+// the screen with a backdrop that takes the pointer: the pause button behind them does nothing.
+TEST_F(InterfaceScene, WinAndLosePanelsSayWhatHappenedAndKeepTapsFromTheScreenBehind)
+{
+    const Outcome r = Play("ui-panels.jsonl");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("Action => <color=White>Pause</Color>"), std::string::npos) << r.out;
+    ASSERT_EQ(r.dumps.size(), 2u) << r.out;
+    const Json& win = r.dumps[0];
+    ASSERT_TRUE(Active(win));
+    const Json box = Child(win, "Box");
+    EXPECT_EQ(TextOf(Child(box, "Title")), "Level complete");
+    const Json stars = Child(box, "Stars");
+    const Json earned = ColourOf(Child(stars, "Star1"));
+    EXPECT_EQ(earned, Json::array({1.0, 1.0, 1.0, 1.0})) << "the one star of a win";
+    for (const char* missing : {"Star2", "Star3"})
+        EXPECT_NE(ColourOf(Child(stars, missing)), earned) << missing;
+    EXPECT_EQ(TextOf(Child(Child(box, "Earned"), "Value")), "+10") << "the debug +10 of this game";
+
+    const Json& lose = r.dumps[1];
+    ASSERT_TRUE(Active(lose));
+    EXPECT_EQ(TextOf(Child(Child(lose, "Box"), "Title")), "Level lost");
+    EXPECT_EQ(TextOf(Child(Child(Child(lose, "Box"), "Retry"), "Label")), "Retry");
+
+    for (const Json& panel : {win, lose})
+    {
+        const Json backdrop = Child(panel, "Backdrop");
+        ASSERT_TRUE(Active(backdrop));
+        const Json colour = ColourOf(backdrop);
+        EXPECT_LT(colour[0].get<double>(), 0.2) << "dark";
+        EXPECT_GT(colour[3].get<double>(), 0.3) << "dims";
+        EXPECT_LT(colour[3].get<double>(), 1.0) << "the world shows through";
+    }
+    ASSERT_EQ(r.states.size(), 3u) << r.out;
+    EXPECT_EQ(r.states[0]["paused"], false) << "the pause button behind the win panel";
+    EXPECT_EQ(r.states[1]["paused"], false) << "the pause button behind the lose panel";
+    EXPECT_EQ(r.states[2]["state"], "PreGame");
+    EXPECT_EQ(r.states[2]["level"], r.states[1]["level"]) << "Retry plays the lost level again";
+}
+
 TEST_F(InterfaceScene, SettingsSwitchesAndVolumeAreSavedAndShownAgainOnTheNextRun)
 {
     // Each run dumps the music handle, the effects handle and the volume caption, then toggles both
@@ -266,6 +355,7 @@ TEST_F(InterfaceScene, LevelsMenuUnlocksWonLevelsAndOpensThePickedOne)
         EXPECT_EQ(TextOf(Child(slots[i], "Name")), std::to_string(i + 1)) << where;
         EXPECT_EQ(Active(Child(slots[i], "Selected")), i == 2) << where << ": the marker is on level 3";
         EXPECT_EQ(Field(Component(slots[i], "Button"), "interactable"), Json(i < 3)) << where;
+        EXPECT_EQ(Active(Child(slots[i], "Lock")), i >= 3) << where << ": a locked level shows the lock";
     }
     EXPECT_EQ(TextOf(r.dumps[1]), "Level 2");
 }

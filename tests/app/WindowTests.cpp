@@ -1074,7 +1074,7 @@ TEST_F(WindowPlay, TheDebugWinKeyOpensTheWinPanel)
 {
     Image image;
     Testing::CommandResult run;
-    ASSERT_TRUE(Screenshot("window-win.jsonl", 0.2, image, run)) << run.out;
+    ASSERT_TRUE(Screenshot("window-win.jsonl", 0.2, image, run, "--debug")) << run.out;
     EXPECT_NE(LogText().find("New State => <color=White>Win</Color>"), std::string::npos) << LogText();
     ExpectNotFlat(image, "the win panel");
     const Layout layout =
@@ -1108,6 +1108,31 @@ TEST_F(WindowPlay, QuitSignalsSaveTheWonLevelAndExitWithTheirCodes)
     }
 }
 
+// A player's window has no debug tools: after Play the debug panel is not drawn and left Shift + W
+// does not win; with --debug both are there.
+TEST_F(WindowPlay, TheDebugToolsAreOnlyThereWithDebug)
+{
+    const std::string debugWin = "Interface/Menus/Game/Debug/Win";
+    const std::string steps = FileText(Scenarios + "debug-tools.jsonl");
+    const Layout layout = LayoutAfter(steps + "{\"frames\": 1}\n", folder / "layout", {debugWin});
+    ASSERT_TRUE(layout.ui.count(debugWin)) << "the test tool shows the debug panel";
+    for (const bool debug : {false, true})
+    {
+        Image image;
+        Testing::CommandResult run;
+        ASSERT_TRUE(Screenshot("debug-tools.jsonl", 0.0, image, run, debug ? "--debug" : "")) << run.out;
+        EXPECT_EQ(LogText().find("New State => <color=White>Win</Color>") != std::string::npos, debug)
+            << LogText();
+        EXPECT_NE(LogText().find("New State => <color=White>InGame</Color>"), std::string::npos) << LogText();
+        if (!debug)
+        {
+            const Engine::Vector2 c = layout.ui.at(debugWin).rect.Center();
+            EXPECT_GT(image.AtGame(c.x, c.y).Distance(layout.ui.at(debugWin).colour), 60)
+                << "no debug button on the play screen";
+        }
+    }
+}
+
 // The assets with a first wave of a hundred enemies in ten rows of ten, walking towards the board.
 void CopyAssetsWithACrowdedWave(const fs::path& to)
 {
@@ -1129,7 +1154,7 @@ TEST_F(WindowPlay, FrameStatsWithAHundredEnemiesOnTheScreen)
     Image image;
     Testing::CommandResult run;
     ASSERT_TRUE(Screenshot("window-stats.jsonl", 0.0, image, run,
-                           "--frame-stats --assets " + (folder / "assets").string()))
+                           "--debug --frame-stats --assets " + (folder / "assets").string()))
         << run.out;
     std::vector<std::map<std::string, double>> seconds;
     std::map<std::string, double> summary;

@@ -7,6 +7,7 @@
 #include "ui/controls/ActionButton.h"
 #include "ui/controls/ButtonAnimation.h"
 #include "ui/controls/MenuButton.h"
+#include "ui/controls/PressedLook.h"
 #include "ui/popups/AskManager.h"
 #include "ui/popups/AskPopup.h"
 #include "ui/popups/NotificationManager.h"
@@ -380,6 +381,31 @@ TEST_F(MenuButtonTest, ButtonAnimationGrowsOnPressPunchesOnClickAndShrinksBack)
     EXPECT_NE(animated->LocalScale().x, 1.1f);
     Step(20);
     EXPECT_NEAR(animated->LocalScale().x, 1.0f, 1e-3f) << "the later shrink decides the end value";
+}
+
+// A held button shrinks to the pressed scale and springs back on release, on real time; a button that
+// cannot be clicked shows no press.
+TEST_F(MenuButtonTest, PressedLookShrinksWhileHeldAndSpringsBackOnRelease)
+{
+    for (const bool interactable : {true, false})
+    {
+        build = [this, interactable](Scene&)
+        {
+            SceneObject& o = ButtonElement(*canvasObject, "Pressed", 500, 1000);
+            o.GetComponent<Engine::Button>()->interactable = interactable;
+            o.AddComponent<Loomwork::UI::PressedLook>();
+            animated = &o.GetTransform();
+        };
+        Start();
+        runtime->Clock().SetTimeScale(0.0f);
+
+        Keys().PushPointerDown(ButtonCentre);
+        Step(10);
+        EXPECT_NEAR(animated->LocalScale().x, interactable ? 0.92f : 1.0f, 1e-3f) << interactable;
+        Keys().PushPointerUp(ButtonCentre);
+        Step(20);
+        EXPECT_NEAR(animated->LocalScale().x, 1.0f, 1e-3f) << interactable;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

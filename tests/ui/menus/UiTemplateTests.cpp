@@ -38,7 +38,8 @@ TEST_F(UiTemplateTest, EveryInterfaceTemplateLoadsAndGoesLiveWithoutAFault)
                            "templates/ui/RestartButton.json", "templates/ui/MenuButton.json",
                            "templates/ui/WalletDisplay.json", "templates/ui/ScoreDisplay.json",
                            "templates/ui/LevelDisplay.json",  "templates/ui/Switch.json",
-                           "templates/ui/VolumeSlider.json",  "templates/ui/TouchOverlay.json"};
+                           "templates/ui/VolumeSlider.json",  "templates/ui/TouchOverlay.json",
+                           "templates/ui/Backdrop.json"};
     for (const char* path : paths)
     {
         SCOPED_TRACE(path);
