@@ -1098,7 +1098,7 @@ TEST_F(WindowPlay, QuitSignalsSaveTheWonLevelAndExitWithTheirCodes)
         SCOPED_TRACE(c.signal);
         fs::remove_all(folder / "data");
         const Testing::CommandResult run =
-            InDisplay(Testing::SignalWhenScript(Play("--script " + Scenarios + "win-then-wait.jsonl"),
+            InDisplay(Testing::SignalWhenScript(Play("--debug --script " + Scenarios + "win-then-wait.jsonl"),
                                                 (folder / "out.txt").string(), "STATE ", c.signal));
         EXPECT_EQ(Testing::SignalledExitCode(run.out), c.code) << run.out;
         const Testing::CommandResult next =

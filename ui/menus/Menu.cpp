@@ -24,6 +24,7 @@ void Menu::Setup(MenuManager& menuManager)
 {
     _menuManager = &menuManager;
     if (!canvasGroup) canvasGroup = Owner().GetComponent<Engine::CanvasGroup>();
+    if (Engine::CanvasGroup* group = canvasGroup.Get()) _blocksWhenOpen = group->blocksRaycasts;
     _menuAnimation = Owner().GetComponent<MenuAnimation>();
     if (deactivateAtStart) SetActive(false, true);
     if (resetPosAtStart)
@@ -35,11 +36,14 @@ void Menu::SetActive(bool active, bool force)
     if (force)
     {
         _isOpen = active;
+        if (Engine::CanvasGroup* group = canvasGroup.Get()) group->blocksRaycasts = active && _blocksWhenOpen;
         Switch(active);
         return;
     }
     if (_isOpen == active) return;
     _isOpen = active;
+    // Closed but still fading out: taps go to what lies behind it.
+    if (Engine::CanvasGroup* group = canvasGroup.Get()) group->blocksRaycasts = active && _blocksWhenOpen;
 
     MenuAnimation* animation = _menuAnimation.Get();
     if (!animation || !animation->HasAnimation(active))

@@ -51,6 +51,8 @@ private:
     void MoveLast();
 
     bool _isOpen = true;
+    // The canvas group's own blocksRaycasts: a closing menu is still seen but takes no pointer.
+    bool _blocksWhenOpen = true;
     Engine::Ref<MenuManager> _menuManager;
     Engine::Ref<MenuAnimation> _menuAnimation;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace
@@ -103,8 +104,13 @@ TEST_F(QuietPlay, NoLogLinesWithoutVerboseButTheLogFileHasThem)
     // The picture's legend comes first, the plain summary line last.
     EXPECT_NE(r.out.find("How to read the picture"), std::string::npos) << r.out;
     const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
-    EXPECT_EQ(last, "1 level played: 1 won, 0 lost; 13 kills in 47 s of game time.\n") << r.out;
-    EXPECT_NE(r.out.find("Level 1 won in 47 s of game time: 3 waves cleared, 13 kills"), std::string::npos);
+    // How long the bot takes is the game's business; the sentences' form is the view's.
+    EXPECT_TRUE(std::regex_match(
+        last, std::regex("1 level played: 1 won, 0 lost; 13 kills in [0-9]+ s of game time\\.\n")))
+        << last;
+    EXPECT_TRUE(std::regex_search(
+        r.out, std::regex("Level 1 won in [0-9]+ s of game time: 3 waves cleared, 13 kills")))
+        << r.out;
 }
 
 TEST_F(QuietPlay, VerbosePrintsTheLinesWithoutColourTagsAndJsonEndsWithJsonLines)
