@@ -14,6 +14,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
   clang libclang-rt-14-dev xvfb xauth xdotool
+  libepoxy-dev libsdl2-image-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )
 
 missing=()
