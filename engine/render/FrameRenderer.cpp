@@ -6,13 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/InterfacePaint.h"
 #include "engine/render/ScreenFit.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/ViewProjector.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,22 +156,6 @@ void FrameRenderer::DrawScene(Runtime& runtime, const ScreenFit& fit)
 
 void FrameRenderer::DrawInterface(Runtime& runtime)
 {
-    const EventSystem* events = runtime.TryService<EventSystem>();
-    if (!events) return;
-    _ui.Build(*events);
-    for (const UiDrawList::Item& item : _ui.Items())
-    {
-        if (item.image)
-        {
-            _paint.AddImage(item.image->spriteName, item.rect, item.color);
-        }
-        else if (item.text)
-        {
-            // The label's em in screen pixels: its size times every scale above it.
-            const float scale = std::fabs(UiSpace::Of(item.text->Owner()).scale.y);
-            _paint.AddText(item.text->text, item.rect, item.color,
-                           static_cast<float>(item.text->fontSize) * scale, item.text->alignment);
-        }
-    }
+    AppendInterfacePaint(runtime, _ui, _paint);
 }
 } // namespace Engine

@@ -9,18 +9,46 @@
 #include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSpace.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine
 {
 namespace
 {
 constexpr int MaxDepth = 512;
 
-void Visit(const SceneObject& object, const UiSpace& parent, float alpha, int depth,
+// What the masks above an element leave of the screen.
+struct Clip
+{
+    bool clipped = false;
+    UiRect rect;
+};
+
+UiRect Intersect(const UiRect& a, const UiRect& b)
+{
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+}
+
+void Visit(const SceneObject& object, const UiSpace& parent, float alpha, Clip clip, int depth,
            std::vector<UiDrawList::Item>& out)
 {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || depth > MaxDepth) return;
     const RectTransform* rect = UiKinds::ReadElement(object, alpha);
     const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
+    for (const auto& c : object.Components())
+    {
+        if ((UiKinds::Of(*c) & UiKinds::MaskBit) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+        {
+            clip.rect = clip.clipped ? Intersect(clip.rect, space.ScreenRect()) : space.ScreenRect();
+            clip.clipped = true;
+            break;
+        }
+    }
     for (const auto& c : object.Components())
     {
         const std::uint32_t roles = UiKinds::Of(*c);
@@ -35,11 +63,15 @@ void Visit(const SceneObject& object, const UiSpace& parent, float alpha, int de
             item.text = static_cast<const Text*>(&g);
         item.rect = space.ScreenRect();
         const Color tint = g.Tint();
+        item.multiplier = {tint.r, tint.g, tint.b, tint.a * alpha};
         item.color = {g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a * alpha};
+        item.scale = {std::fabs(space.scale.x), std::fabs(space.scale.y)};
+        item.clipped = clip.clipped;
+        item.clip = clip.rect;
         out.push_back(item);
     }
     for (const auto& child : object.Children())
-        Visit(*child, space, alpha, depth + 1, out);
+        Visit(*child, space, alpha, clip, depth + 1, out);
 }
 } // namespace
 
@@ -48,6 +80,6 @@ void UiDrawList::Build(const EventSystem& events)
     _items.clear();
     events.CollectCanvases(_canvases);
     for (const Canvas* c : _canvases)
-        Visit(c->Owner(), UiSpace::OfRootCanvas(*c), 1.0f, 0, _items);
+        Visit(c->Owner(), UiSpace::OfRootCanvas(*c), 1.0f, Clip{}, 0, _items);
 }
 } // namespace Engine
