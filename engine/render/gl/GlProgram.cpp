@@ -1,7 +1,6 @@
 #include "engine/render/gl/GlProgram.h"
 
 #include "engine/log/Log.h"
-#include "engine/render/gl/GlContext.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -51,16 +50,21 @@ GLuint Compile(GLenum stage, const char* header, const char* source, const char*
 
 GlProgram::~GlProgram()
 {
-    if (_id) glDeleteProgram(_id);
+    Release();
 }
 
-bool GlProgram::Build(const GlContext& context, const char* name, const char* vertexSource,
-                      const char* fragmentSource)
+void GlProgram::Release()
 {
     if (_id) glDeleteProgram(_id);
     _id = 0;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, context.ShaderHeader(), vertexSource, name);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, context.ShaderHeader(), fragmentSource, name) : 0;
+}
+
+bool GlProgram::Build(const char* header, const char* name, const char* vertexSource,
+                      const char* fragmentSource)
+{
+    Release();
+    const GLuint vs = Compile(GL_VERTEX_SHADER, header, vertexSource, name);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header, fragmentSource, name) : 0;
     if (!vs || !fs)
     {
         if (vs) glDeleteShader(vs);

@@ -1,0 +1,281 @@
+#include "engine/render/gl/GlFrameRenderer.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/InterfacePaint.h"
+#include "engine/render/ScreenFit.h"
+#include "engine/render/ViewProjector.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/InterfacePainterStub.h"
+#include "engine/render/mesh/MeshLibrary.h"
+#include "engine/render/mesh/PaletteColors.h"
+
+namespace Engine
+{
+// Until the interface painter is in, the stub stands in for it.
+class GlInterfacePainter : public InterfacePainterStub
+{
+};
+} // namespace Engine
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+
+namespace Engine
+{
+namespace
+{
+// The most samples asked of the target.
+constexpr int WantedSamples = 4;
+constexpr GLint ShadowUnit = 1;
+constexpr GLint TextureUnit = 0;
+
+void ClearColor(const Color& c)
+{
+    glClearColor(Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), 1.0f);
+}
+} // namespace
+
+GlFrameRenderer::GlFrameRenderer(GlContext& context) : _context(context) {}
+
+GlFrameRenderer::~GlFrameRenderer() = default;
+
+bool GlFrameRenderer::Init(const std::string& fontPath)
+{
+    _ok = false;
+    if (!_context.Ok())
+    {
+        Log::Error("GlFrameRenderer: no GL context to draw with");
+        return false;
+    }
+    _context.MakeCurrent();
+    if (!_lit.Build(_context.ShaderHeader(), "lit", GlShaderSources::LitVertex,
+                    GlShaderSources::LitFragment) ||
+        !_depth.Build(_context.ShaderHeader(), "depth", GlShaderSources::DepthVertex,
+                      GlShaderSources::DepthFragment) ||
+        !_particles.Init(_context))
+        return false;
+    _u.viewProjection = _lit.Uniform("uViewProjection");
+    _u.lightViewProjection = _lit.Uniform("uLightViewProjection");
+    _u.sunDirection = _lit.Uniform("uSunDirection");
+    _u.sunColor = _lit.Uniform("uSunColor");
+    _u.skyColor = _lit.Uniform("uSkyColor");
+    _u.groundColor = _lit.Uniform("uGroundColor");
+    _u.cameraPosition = _lit.Uniform("uCameraPosition");
+    _u.shadowsOn = _lit.Uniform("uShadows");
+    _u.shadowTexel = _lit.Uniform("uShadowTexel");
+    _u.shadowMap = _lit.Uniform("uShadowMap");
+    _u.textured = _lit.Uniform("uTextured");
+    _u.texture = _lit.Uniform("uTexture");
+    _depthLightViewProjection = _depth.Uniform("uLightViewProjection");
+    _shadowReady = _shadowMap.Init();
+    _painter = std::make_unique<GlInterfacePainter>();
+    // Without its font the painter still draws everything but text (it says why).
+    if (!_painter->Init(fontPath)) Log::Warning("GlFrameRenderer: the interface draws without text");
+    _ok = GlContext::CheckErrors("GlFrameRenderer::Init");
+    return _ok;
+}
+
+void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
+{
+    _stats = {};
+    if (!_ok) return;
+    _context.MakeCurrent();
+    if (!_target.Ensure(pixelWidth, pixelHeight, std::min(WantedSamples, _context.MaxSamples()))) return;
+    const Input* input = runtime.TryService<Input>();
+    const Vector2 game = input ? input->ScreenSize()
+                               : Vector2{static_cast<float>(Input::DefaultScreenWidth),
+                                         static_cast<float>(Input::DefaultScreenHeight)};
+    const ScreenFit fit = ScreenFit::Make(game, _target.Width(), _target.Height());
+    const UiRect area = fit.Area();
+    // GL counts rows from the bottom.
+    const GLint ax = static_cast<GLint>(std::lround(area.x));
+    const GLint aw = static_cast<GLint>(std::lround(area.x + area.width)) - ax;
+    const GLint top = static_cast<GLint>(std::lround(area.y));
+    const GLint ah = static_cast<GLint>(std::lround(area.y + area.height)) - top;
+    const GLint ay = _target.Height() - top - ah;
+
+    _target.BindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    ClearColor(letterboxColor);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(ax, ay, aw, ah);
+    ClearColor(backgroundColor);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    if (!Runtime::HasCurrent() || &Runtime::Current() != &runtime)
+    {
+        if (!_warnedRuntime)
+            Log::Warning("GlFrameRenderer: the runtime to draw is not the current one; drawn empty");
+        _warnedRuntime = true;
+        glDisable(GL_SCISSOR_TEST);
+        _target.Resolve();
+        return;
+    }
+
+    _paint.Clear();
+    const CameraRegistry* cameras = runtime.TryService<CameraRegistry>();
+    const Camera* camera = cameras ? cameras->Main() : nullptr;
+    if (camera)
+    {
+        CameraProjection projection = camera->Projection();
+        projection.screenSize = fit.gameSize;
+        const ViewProjector view(projection);
+        const float aspect = fit.gameSize.x / fit.gameSize.y;
+        const Mat4 viewMatrix = Mat4::View(view.Position(), view.Right(), view.Up(), view.Forward());
+        const float nearPlane = std::max(projection.nearClipPlane, 1e-3f);
+        const float farPlane = std::max(projection.farClipPlane, nearPlane + 1e-2f);
+        const Mat4 proj =
+            projection.orthographic
+                ? Mat4::Orthographic(-projection.orthographicSize * aspect,
+                                     projection.orthographicSize * aspect, -projection.orthographicSize,
+                                     projection.orthographicSize, nearPlane, farPlane)
+                : Mat4::Perspective(
+                      std::tan(Mathf::Clamp(projection.fieldOfView, 1e-3f, 179.0f) * 0.5f * Mathf::Deg2Rad),
+                      aspect, nearPlane, farPlane);
+        const Mat4 viewProjection = proj * viewMatrix;
+
+        _scene.Build(runtime);
+        _batcher.Build(_scene, runtime.TryService<PaletteColors>(), view.Position(), view.Forward());
+        _meshes.ResetCounters();
+        _meshes.UploadInstances(_batcher.Instances());
+        if (const AssetDatabase* assets = runtime.TryService<AssetDatabase>())
+            _textures.SetRoot(assets->Root());
+        const Vector3 toSun = lighting.toSun.Normalized();
+
+        _shadowThisFrame = shadows && _shadowReady && _shadowMap.Fit(view, _batcher.Bounds(), toSun);
+        if (_shadowThisFrame)
+        {
+            DrawShadowPass();
+            _target.BindForDrawing();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(ax, ay, aw, ah);
+        }
+        glViewport(ax, ay, aw, ah);
+
+        _lit.Use();
+        glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniformMatrix4fv(_u.lightViewProjection, 1, GL_FALSE, _shadowMap.LightViewProjection().m.data());
+        glUniform3f(_u.sunDirection, toSun.x, toSun.y, toSun.z);
+        glUniform3f(_u.sunColor, lighting.sunColor.x, lighting.sunColor.y, lighting.sunColor.z);
+        glUniform3f(_u.skyColor, lighting.skyColor.x, lighting.skyColor.y, lighting.skyColor.z);
+        glUniform3f(_u.groundColor, lighting.groundColor.x, lighting.groundColor.y, lighting.groundColor.z);
+        glUniform3f(_u.cameraPosition, view.Position().x, view.Position().y, view.Position().z);
+        glUniform1i(_u.shadowsOn, _shadowThisFrame ? 1 : 0);
+        glUniform1f(_u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::Size));
+        glUniform1i(_u.shadowMap, ShadowUnit);
+        glUniform1i(_u.texture, TextureUnit);
+        glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
+        glActiveTexture(GL_TEXTURE0 + TextureUnit);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // The meshes' triangles run the other way round on the screen: the world's axes are
+        // left-handed (x right, y up, z into the picture).
+        glFrontFace(GL_CW);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        DrawMeshes(false);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(true);
+        glDepthMask(GL_TRUE);
+        _particles.Draw(_scene, viewProjection, view.Right(), view.Up());
+        _stats.drawCalls = _meshes.DrawCalls() + (_particles.ParticlesDrawn() ? 1 : 0);
+        _stats.instances = _batcher.Instances().size();
+        _stats.triangles = _meshes.Triangles();
+        _stats.particles = _particles.ParticlesDrawn();
+
+        _overlays.Build(_scene, view, _paint);
+    }
+    AppendInterfacePaint(runtime, _ui, _paint);
+
+    // The interface draws in output pixels over the whole target, blended, without depth.
+    glViewport(0, 0, _target.Width(), _target.Height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glScissor(ax, ay, aw, ah);
+    _painter->Paint(_paint, fit, _target.Width(), _target.Height());
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    _target.Resolve();
+    GlContext::CheckErrors("GlFrameRenderer::Draw");
+}
+
+void GlFrameRenderer::DrawShadowPass()
+{
+    _shadowMap.BeginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Both sides cast (open planes, thin caps); the offset keeps lit faces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    _depth.Use();
+    glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, _shadowMap.LightViewProjection().m.data());
+    MeshLibrary& library = MeshLibrary::Instance();
+    for (const MeshBatcher::Batch& b : _batcher.Batches())
+        if (b.castShadows && !b.translucent) _meshes.Draw(library, b.meshId, b.first, b.count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlFrameRenderer::DrawMeshes(bool translucent)
+{
+    MeshLibrary& library = MeshLibrary::Instance();
+    const std::string* boundTexture = nullptr;
+    bool textured = false;
+    glUniform1i(_u.textured, 0);
+    for (const MeshBatcher::Batch& b : _batcher.Batches())
+    {
+        if (b.translucent != translucent) continue;
+        if (b.texture != boundTexture)
+        {
+            boundTexture = b.texture;
+            const GLuint id = b.texture ? _textures.Get(*b.texture) : 0;
+            glBindTexture(GL_TEXTURE_2D, id);
+            if ((id != 0) != textured)
+            {
+                textured = id != 0;
+                glUniform1i(_u.textured, textured ? 1 : 0);
+            }
+        }
+        if (singleDraws)
+            for (std::size_t i = 0; i < b.count; ++i)
+                _meshes.Draw(library, b.meshId, b.first + i, 1);
+        else
+            _meshes.Draw(library, b.meshId, b.first, b.count);
+    }
+}
+
+bool GlFrameRenderer::ReadPixels(std::vector<std::uint8_t>& rgba) const
+{
+    if (!_ok || _target.Width() == 0) return false;
+    _context.MakeCurrent();
+    _target.Resolve();
+    return _context.ReadPixels(_target.Width(), _target.Height(), rgba);
+}
+
+void GlFrameRenderer::Present()
+{
+    if (!_ok || _target.Width() == 0) return;
+    int w = 0, h = 0;
+    _context.DrawableSize(w, h);
+    _target.BlitToWindow();
+    _context.Swap();
+}
+} // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/render/mesh/MeshData.h"
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+namespace Engine
+{
+// The generated shapes a MeshRenderer may name.
+enum class MeshShape : std::uint8_t
+{
+    Box,
+    RoundedBox,
+    Sphere,
+    Capsule,
+    Cylinder,
+    Cone,
+    Plane,
+    Arrow,
+    Pin
+};
+
+// Every generated mesh of the process, built on first use and kept: a mesh is named by a small id
+// that stays valid for the whole run, so draw lists and GPU caches key on it.
+class MeshLibrary
+{
+public:
+    // Rounded-box radii are kept to this step so near-equal values share one mesh.
+    static constexpr float RoundnessStep = 0.01f;
+
+    static MeshLibrary& Instance();
+
+    // The id of `shape` (`roundness` only counts for RoundedBox); builds the mesh the first time.
+    std::uint32_t Find(MeshShape shape, float roundness = 0.0f);
+    // The mesh of an id from Find; an unknown id gives an empty mesh.
+    const MeshData& Get(std::uint32_t id) const;
+    std::size_t Count() const { return _meshes.size(); }
+    // Names for files and messages ("Box", "RoundedBox", ...).
+    static std::string_view NameOf(MeshShape shape);
+
+private:
+    struct Entry
+    {
+        MeshShape shape;
+        int roundnessSteps;
+        MeshData mesh;
+    };
+    // A deque keeps the meshes where they are as more are added.
+    std::deque<Entry> _meshes;
+    MeshData _empty;
+};
+} // namespace Engine
