@@ -25,15 +25,6 @@ struct Clip
     UiRect rect;
 };
 
-UiRect Intersect(const UiRect& a, const UiRect& b)
-{
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width);
-    const float y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
-}
-
 void Visit(const SceneObject& object, const UiSpace& parent, float alpha, Clip clip, int depth,
            std::vector<UiDrawList::Item>& out)
 {
@@ -44,7 +35,7 @@ void Visit(const SceneObject& object, const UiSpace& parent, float alpha, Clip c
     {
         if ((UiKinds::Of(*c) & UiKinds::MaskBit) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
         {
-            clip.rect = clip.clipped ? Intersect(clip.rect, space.ScreenRect()) : space.ScreenRect();
+            clip.rect = clip.clipped ? UiRect::Intersect(clip.rect, space.ScreenRect()) : space.ScreenRect();
             clip.clipped = true;
             break;
         }

@@ -58,14 +58,6 @@ void ToScissor(const UiRect& r, int outputHeight, int box[4])
     box[3] = std::max(static_cast<int>(y1 - y0), 0);
 }
 
-UiRect Intersect(const UiRect& a, const UiRect& b)
-{
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width);
-    const float y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
-}
 } // namespace
 
 // The SDF parameters shared by every quad of one shape.
@@ -207,7 +199,7 @@ void GlInterfacePainter::AddItem(const PaintList::Item& item, const ScreenFit& f
     if (item.clipped)
     {
         if (!Finite(item.clip)) return;
-        allowed = Intersect(allowed, fit.ToOutput(item.clip));
+        allowed = UiRect::Intersect(allowed, fit.ToOutput(item.clip));
     }
     if (!(allowed.width > 0.0f) || !(allowed.height > 0.0f)) return;
     int scissor[4];

@@ -21,7 +21,7 @@ protected:
     Image& AddImage(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
                     const Color& color)
     {
-        Image& image = Element(parent, name, x, y, w, h).AddComponent<Image>();
+        Image& image = Element(parent, name, x, y, w, h).Owner().AddComponent<Image>();
         image.color = color;
         return image;
     }
@@ -46,15 +46,18 @@ protected:
             if (i == 0 || rows[i] != rows[i - 1] + 1) ++bands;
         return bands;
     }
-    bool InkOutside(const Rgb& ink, const UiRect& box) const
+    // A white label filling `box`.
+    Text& Label(const UiRect& box, const std::string& words, int fontSize, bool wrap)
     {
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                if (!box.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) &&
-                    At(static_cast<float>(x), static_cast<float>(y)).Near(ink, 60))
-                    return true;
-        return false;
+        Text& text =
+            Element(canvasObject, "Label", box.x, box.y, box.width, box.height).Owner().AddComponent<Text>();
+        text.text = words;
+        text.fontSize = fontSize;
+        text.wrap = wrap;
+        text.color = Color::White();
+        return text;
     }
+    static constexpr Rgb White{255, 255, 255};
 };
 
 TEST_F(GlInterfacePainterTest, PngAndSvgImagesShowTheirColoursAtTheirPlaces)
@@ -111,10 +114,10 @@ TEST_F(GlInterfacePainterTest, ImagesAreTintedAndAMissingOrBrokenFileDrawsThePla
 TEST_F(GlInterfacePainterTest, AMaskedPageDrawsNothingOutsideItsMask)
 {
     // A paged strip: the viewport masks three pages laid side by side, the second one half in view.
-    SceneObject& viewport = Element(canvasObject, "Viewport", 60, 40, 200, 160);
+    SceneObject& viewport = Element(canvasObject, "Viewport", 60, 40, 200, 160).Owner();
     viewport.AddComponent<RectMask>();
     AddImage(viewport, "ViewportBack", 0, 0, 200, 160, Color(0.3f, 0.3f, 0.35f, 1.0f));
-    SceneObject& content = Element(viewport, "Content", -100, 0, 600, 160);
+    SceneObject& content = Element(viewport, "Content", -100, 0, 600, 160).Owner();
     const Color pages[] = {Color(0.9f, 0.2f, 0.2f, 1.0f), Color(0.2f, 0.8f, 0.3f, 1.0f),
                            Color(0.2f, 0.3f, 0.9f, 1.0f)};
     for (int i = 0; i < 3; ++i)
@@ -125,7 +128,7 @@ TEST_F(GlInterfacePainterTest, AMaskedPageDrawsNothingOutsideItsMask)
         page.shadowColor = Color(0, 0, 0, 0.6f);
         page.shadowOffset = {6, -6};
         page.shadowBlur = 4;
-        Text& caption = Element(page.Owner(), "Caption", 0, 0, 180, 140).AddComponent<Text>();
+        Text& caption = Element(page.Owner(), "Caption", 0, 0, 180, 140).Owner().AddComponent<Text>();
         caption.text = "Page";
         caption.fontSize = 28;
         caption.color = Color::White();
@@ -150,9 +153,9 @@ TEST_F(GlInterfacePainterTest, AMaskedPageDrawsNothingOutsideItsMask)
 
 TEST_F(GlInterfacePainterTest, NestedMasksClipToTheirIntersection)
 {
-    SceneObject& outer = Element(canvasObject, "Outer", 40, 40, 160, 160);
+    SceneObject& outer = Element(canvasObject, "Outer", 40, 40, 160, 160).Owner();
     outer.AddComponent<RectMask>();
-    SceneObject& inner = Element(outer, "Inner", 80, -20, 160, 100);
+    SceneObject& inner = Element(outer, "Inner", 80, -20, 160, 100).Owner();
     inner.AddComponent<RectMask>();
     AddImage(inner, "Fill", -200, -200, 600, 600, Color(0.95f, 0.85f, 0.2f, 1.0f));
     PaintInterface();
@@ -161,17 +164,13 @@ TEST_F(GlInterfacePainterTest, NestedMasksClipToTheirIntersection)
     EXPECT_TRUE(IsBackground(100, 80)) << "inside the outer mask only";
     EXPECT_TRUE(IsBackground(220, 80)) << "inside the inner mask only";
     EXPECT_TRUE(IsBackground(160, 130)) << "above the inner mask";
-    EXPECT_FALSE(InkOutside({242, 217, 51}, both));
+    EXPECT_FALSE(PaintedOutside(both));
 }
 
 TEST_F(GlInterfacePainterTest, ALongTextWrapsInsideItsBoxOnTheLinesTheLayoutMeasures)
 {
     const UiRect box{30, 30, 180, 180};
-    Text& text = Element(canvasObject, "Question", box.x, box.y, box.width, box.height).AddComponent<Text>();
-    text.text = "Do you want to spend twenty diamonds to continue from the last wave?";
-    text.fontSize = 24;
-    text.wrap = true;
-    text.color = Color::White();
+    Text& text = Label(box, "Do you want to spend twenty diamonds to continue from the last wave?", 24, true);
     text.alignment = Alignment::UpperLeft;
     PaintInterface();
     Save("interface-wrap");
@@ -182,26 +181,22 @@ TEST_F(GlInterfacePainterTest, ALongTextWrapsInsideItsBoxOnTheLinesTheLayoutMeas
     EXPECT_LE(measured.x * static_cast<float>(text.fontSize), box.width);
     EXPECT_EQ(painter.TextLines(), static_cast<std::size_t>(measured.y));
     EXPECT_EQ(Bands(InkRows({255, 255, 255}, 0, Width)), static_cast<int>(measured.y));
-    EXPECT_FALSE(InkOutside({255, 255, 255}, box)) << "wrapped text stays in its box";
+    EXPECT_FALSE(PaintedOutside(box, &White)) << "wrapped text stays in its box";
 
     // The same text unwrapped is one line, wider than the box: it runs out on the right.
     text.wrap = false;
     PaintInterface();
     EXPECT_EQ(painter.TextLines(), 1u);
-    EXPECT_TRUE(InkOutside({255, 255, 255}, box));
+    EXPECT_TRUE(PaintedOutside(box, &White));
 }
 
 TEST_F(GlInterfacePainterTest, AWordWiderThanTheBoxBreaksBetweenItsLetters)
 {
     const UiRect box{40, 40, 90, 160};
-    Text& text = Element(canvasObject, "Word", box.x, box.y, box.width, box.height).AddComponent<Text>();
-    text.text = "Supercalifragilistic";
-    text.fontSize = 26;
-    text.wrap = true;
-    text.color = Color::White();
+    Label(box, "Supercalifragilistic", 26, true);
     PaintInterface();
     EXPECT_GE(painter.TextLines(), 3u);
-    EXPECT_FALSE(InkOutside({255, 255, 255}, box));
+    EXPECT_FALSE(PaintedOutside(box, &White));
 }
 
 TEST_F(GlInterfacePainterTest, ARoundedRectangleHasBackgroundCornersItsColourInsideAndItsBorderAtTheEdge)
@@ -275,7 +270,7 @@ TEST_F(GlInterfacePainterTest, BatchesIntoFewDrawCallsAndAllocatesNothingOnceWar
             AddImage(canvasObject, "Cell" + std::to_string(i), static_cast<float>(i % 10) * 30.0f + 5.0f,
                      static_cast<float>(i / 10) * 35.0f + 5.0f, 26, 30, Color(0.2f, 0.5f, 0.9f, 1.0f));
         cell.cornerRadius = 6;
-        Text& label = Element(cell.Owner(), "Label", 0, 0, 26, 30).AddComponent<Text>();
+        Text& label = Element(cell.Owner(), "Label", 0, 0, 26, 30).Owner().AddComponent<Text>();
         label.text = std::to_string(i);
         label.fontSize = 14;
         label.color = Color::White();

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/render/PaintList.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/ScreenFit.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/ui/GlInterfacePainter.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
+#include "tests/engine/ui/UiFixture.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <cstdint>
@@ -46,20 +39,15 @@ inline Rgb ToRgb(const Engine::Color& c)
             static_cast<int>(c.b * 255.0f + 0.5f)};
 }
 
-// A hidden GL window of Width x Height pixels with the interface painter, and a live scene whose one
-// canvas lays out in pixels (game pixels are output pixels, y up). Skipped when no display can be had.
-class InterfacePaintFixture : public testing::Test
+// The toolkit's live scene with a hidden GL window of Width x Height pixels and the interface painter;
+// the canvas lays out in pixels (game pixels are output pixels, y up). Skipped when no display can be had.
+class InterfacePaintFixture : public UiTesting::UiFixture
 {
 protected:
     static constexpr int Width = 320;
     static constexpr int Height = 240;
     static constexpr Engine::Color Background{0.1f, 0.12f, 0.16f, 1.0f};
 
-    Engine::Runtime runtime;
-    Engine::Input& input = runtime.Service<Engine::Input>();
-    Engine::Scene& scene = runtime.Scenes().CreateScene("Interface");
-    Engine::SceneObject& canvasObject = scene.CreateObject("Canvas");
-    Engine::Canvas& canvas = canvasObject.AddComponent<Engine::Canvas>();
     // Declared before the painter, so the painter goes first, while the context is still there.
     Engine::GlContext gl;
     Engine::GlInterfacePainter painter;
@@ -84,19 +72,6 @@ protected:
                                        Height);
     }
 
-    // An element of the canvas (or below `parent`) at (x, y, w, h) canvas units from its parent's
-    // bottom-left corner.
-    Engine::SceneObject& Element(Engine::SceneObject& parent, const std::string& name, float x, float y,
-                                 float w, float h)
-    {
-        Engine::SceneObject& o = parent.CreateChild(name);
-        auto& rect = o.AddComponent<Engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 0.0f};
-        rect.anchoredPosition = {x, y};
-        rect.sizeDelta = {w, h};
-        return o;
-    }
-
     // Clears to the background, paints `list` and reads the frame back.
     void PaintList()
     {
@@ -110,8 +85,8 @@ protected:
     // The interface of the scene, painted as the frame renderer does.
     void PaintInterface()
     {
-        runtime.StepFrame();
-        drawList.Build(runtime.Service<Engine::EventSystem>());
+        Frame();
+        drawList.Build(Events());
         list.Clear();
         list.AddInterface(drawList);
         PaintList();
@@ -127,6 +102,18 @@ protected:
         return {p[0], p[1], p[2]};
     }
     bool IsBackground(float x, float y) const { return At(x, y).Near(ToRgb(Background), 3); }
+    // Whether anything (or, given `ink`, anything near that colour) shows outside `box` (game pixels).
+    bool PaintedOutside(const Engine::UiRect& box, const Rgb* ink = nullptr) const
+    {
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+            {
+                const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+                if (box.Contains({fx + 0.5f, fy + 0.5f})) continue;
+                if (ink ? At(fx, fy).Near(*ink, 60) : !IsBackground(fx, fy)) return true;
+            }
+        return false;
+    }
 
     // Saves the last frame as a PNG below the build folder, for looking at.
     void Save(const std::string& name) const
