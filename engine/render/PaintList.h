@@ -66,6 +66,8 @@ public:
     void AddImage(std::string_view spriteName, const UiRect& rect, const Color& color);
     void AddText(std::string_view text, const UiRect& rect, const Color& color, float fontPixels,
                  Alignment alignment);
+    // An item as it is (the caller sets the fields; nothing is checked or dropped).
+    void Add(const Item& item) { _items.push_back(item); }
     // Every image and text of the interface's draw list, with its style, wrap and mask clip; sizes
     // given in canvas units become game pixels by the element's scale.
     void AddInterface(const UiDrawList& ui);

@@ -276,6 +276,7 @@ TEST_F(GlInterfacePainterTest, BatchesIntoFewDrawCallsAndAllocatesNothingOnceWar
         label.color = Color::White();
     }
     PaintInterface();
+    Save("interface-batch");
     // Shapes take whatever texture is bound, so shapes and texts share one texture run: one draw.
     EXPECT_LE(painter.DrawCalls(), 2);
     EXPECT_GE(painter.Quads(), 120u);
