@@ -382,8 +382,9 @@ void GlInterfacePainter::AddText(const PaintList::Item& item, const ScreenFit& f
     {
         const TextLine& line = _lines[i];
         const std::string_view run = item.text.substr(line.begin, line.end - line.begin);
-        float pen = box.x + f.x * (box.width - line.width * em);
-        const float lineTop = top + lineHeight * static_cast<float>(i);
+        // Lines start on whole pixels, so every line's baseline and stems fall alike.
+        float pen = std::round(box.x + f.x * (box.width - line.width * em));
+        const float lineTop = std::round(top + lineHeight * static_cast<float>(i));
         char32_t previous = 0;
         for (std::size_t at = 0; at < run.size();)
         {
