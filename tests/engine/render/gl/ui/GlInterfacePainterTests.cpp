@@ -285,3 +285,46 @@ TEST_F(GlInterfacePainterTest, BatchesIntoFewDrawCallsAndAllocatesNothingOnceWar
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
 }
 } // namespace
+
+namespace
+{
+TEST(GlInterfacePainterOnDesktopGl, PaintsTheSameShapesUnderTheDesktopCoreContext)
+{
+    if (!Testing::VirtualDisplay::Ensure()) GTEST_SKIP() << "no display and no Xvfb";
+    GlContext gl;
+    GlContext::Options options;
+    options.visible = false;
+    options.forceCore = true;
+    options.width = 64;
+    options.height = 64;
+    ASSERT_TRUE(gl.Create(options)) << gl.FailureReason();
+    GlInterfacePainter painter;
+    ASSERT_TRUE(painter.Init(""));
+    PaintList list;
+    list.AddImage("", {16, 16, 32, 32}, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    painter.Paint(list, ScreenFit::Make({64, 64}, 64, 64), 64, 64);
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(gl.ReadPixels(64, 64, rgba));
+    const auto at = [&](int x, int y)
+    { return &rgba[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4]; };
+    EXPECT_EQ(at(32, 32)[0], 255);
+    EXPECT_EQ(at(4, 4)[0], 0);
+    EXPECT_TRUE(GlContext::CheckErrors("desktop painter test"));
+}
+
+TEST(GlInterfacePainterWithoutContext, RefusesToStart)
+{
+    GlInterfacePainter painter;
+    LogCapture log;
+    EXPECT_FALSE(painter.Init(""));
+    EXPECT_FALSE(painter.Ok());
+    EXPECT_TRUE(log.Contains("no GL context", LogLevel::Error));
+    // Painting a refused painter draws nothing and does not fail.
+    PaintList list;
+    list.AddImage("", {0, 0, 10, 10}, Color::White());
+    painter.Paint(list, ScreenFit::Make({10, 10}, 10, 10), 10, 10);
+    EXPECT_EQ(painter.DrawCalls(), 0);
+}
+} // namespace
