@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -15,6 +17,29 @@ bool HasExtension(std::string_view name)
 {
     const std::size_t dot = name.rfind('.');
     return dot != std::string_view::npos && name.find('/', dot) == std::string_view::npos;
+}
+
+bool IsSvg(const std::string& path)
+{
+    return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+// Icons are drawn at many sizes: a small SVG is rasterised again at GlImageCache::SvgMinPixels on its
+// longer side, so it stays sharp when shown larger than its own size (mipmaps serve the smaller sizes).
+SDL_Surface* RasteriseLarger(const std::string& path, SDL_Surface* loaded)
+{
+    const int longer = std::max(loaded->w, loaded->h);
+    if (longer <= 0 || longer >= GlImageCache::SvgMinPixels) return loaded;
+    const float k = static_cast<float>(GlImageCache::SvgMinPixels) / static_cast<float>(longer);
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return loaded;
+    SDL_Surface* larger =
+        IMG_LoadSizedSVG_RW(file, static_cast<int>(std::lround(static_cast<float>(loaded->w) * k)),
+                            static_cast<int>(std::lround(static_cast<float>(loaded->h) * k)));
+    SDL_RWclose(file);
+    if (!larger) return loaded;
+    SDL_FreeSurface(loaded);
+    return larger;
 }
 
 bool Exists(const std::string& path)
@@ -81,6 +106,10 @@ bool GlImageCache::Load(const std::string& path, Texture& out) const
         Log::Warning("Interface image '" + path + "' does not load: " + IMG_GetError());
         return false;
     }
+    // Sprite pixels are the file's own size (nine-slice borders count in them), whatever the texture's.
+    out.width = loaded->w;
+    out.height = loaded->h;
+    if (IsSvg(path)) loaded = RasteriseLarger(path, loaded);
     // RGBA32 is R, G, B, A in memory whatever the byte order: what GL_RGBA reads.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -105,8 +134,8 @@ bool GlImageCache::Load(const std::string& path, Texture& out) const
             to[x + 3] = static_cast<std::uint8_t>(a);
         }
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
+    const int texWidth = rgba->w;
+    const int texHeight = rgba->h;
     SDL_FreeSurface(rgba);
     glGenTextures(1, &out.handle);
     glBindTexture(GL_TEXTURE_2D, out.handle);
@@ -115,7 +144,7 @@ bool GlImageCache::Load(const std::string& path, Texture& out) const
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, out.width, out.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -12,14 +12,18 @@ namespace Engine
 // a name with an extension ("icons/coin.svg") is a path under it; a bare name is
 // `images/NAME.png`, else `icons/NAME.svg`. A name with no file is remembered as missing (one
 // warning), so the shape is drawn plain without looking again. Texels are stored with their colour
-// premultiplied by their alpha, so filtering does not darken the edges. Needs the GL context current.
+// premultiplied by their alpha, so filtering does not darken the edges; a small SVG is rasterised
+// larger (SvgMinPixels) so an icon stays sharp when shown big. Needs the GL context current.
 class GlImageCache
 {
 public:
+    // An SVG smaller than this on its longer side, pixels, is rasterised at this size instead.
+    static constexpr int SvgMinPixels = 256;
+
     struct Texture
     {
         GLuint handle = 0;
-        // Pixels of the loaded image.
+        // The image's own size, sprite pixels (an SVG's width and height; its texture may be larger).
         int width = 0;
         int height = 0;
     };

@@ -80,6 +80,7 @@ TEST_F(GlInterfacePainterTest, PngAndSvgImagesShowTheirColoursAtTheirPlaces)
         {"png lower left is blue", 50, 70, {30, 60, 230}},
         {"png lower right is yellow", 110, 70, {240, 220, 20}},
         {"svg left half is blue", 210, 100, {0x20, 0x60, 0xe0}},
+        {"svg stays sharp next to its edge", 239, 100, {0x20, 0x60, 0xe0}},
         {"svg right half is orange", 270, 100, {0xf0, 0x80, 0x20}},
     };
     for (const Probe& p : probes)
