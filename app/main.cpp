@@ -126,7 +126,11 @@ int main(int argc, char** argv)
 
     if (run->parsed()) return Run(options, scene, script);
     if (simCommand->parsed()) return Kestrune::App::RunSim(sim);
-    if (play->parsed() && Kestrune::App::HasDisplay())
+    std::string noGl;
+    const bool display = play->parsed() && Kestrune::App::HasDisplay();
+    const bool gl = display && Kestrune::App::CanOpenGlWindow(noGl);
+    if (display && !gl) std::printf("No GL window: %s.\n", noGl.c_str());
+    if (gl)
     {
         if (!CheckDataFolder(headless.host)) return 2;
         std::function<void(GameHost&)> bot;
@@ -137,7 +141,7 @@ int main(int argc, char** argv)
     }
     if (play->parsed() && Kestrune::App::NeedsWindow(window))
     {
-        std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display\n");
+        std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display with GL\n");
         return 2;
     }
     if (play->parsed())

@@ -36,6 +36,9 @@ bool NeedsWindow(const WindowOptions& options);
 
 // True when SDL's video can start: DISPLAY or WAYLAND_DISPLAY is set and the video subsystem opens.
 bool HasDisplay();
+// True when the display gives an OpenGL ES 3.0 (or desktop 3.3 core) context; otherwise `why` says what
+// failed, in one line. Tried with a small hidden window that is closed again.
+bool CanOpenGlWindow(std::string& why);
 
 // Plays the game in a window until it is closed or the game quits; returns the process exit code (0; 1
 // when the screenshot could not be taken; 2 for a bad option, a bad script or a window that does not

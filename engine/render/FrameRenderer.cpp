@@ -6,10 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/InterfacePaint.h"
 #include "engine/render/ScreenFit.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/ViewProjector.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +156,9 @@ void FrameRenderer::DrawScene(Runtime& runtime, const ScreenFit& fit)
 
 void FrameRenderer::DrawInterface(Runtime& runtime)
 {
-    AppendInterfacePaint(runtime, _ui, _paint);
+    const EventSystem* events = runtime.TryService<EventSystem>();
+    if (!events) return;
+    _ui.Build(*events);
+    _paint.AddInterface(_ui);
 }
 } // namespace Engine

@@ -7,22 +7,14 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/InterfacePaint.h"
 #include "engine/render/ScreenFit.h"
 #include "engine/render/ViewProjector.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlShaderSources.h"
-#include "engine/render/gl/InterfacePainterStub.h"
+#include "engine/render/gl/ui/GlInterfacePainter.h"
 #include "engine/render/mesh/MeshLibrary.h"
 #include "engine/render/mesh/PaletteColors.h"
-
-namespace Engine
-{
-// Until the interface painter is in, the stub stands in for it.
-class GlInterfacePainter : public InterfacePainterStub
-{
-};
-} // namespace Engine
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +24,6 @@ namespace Engine
 {
 namespace
 {
-// The most samples asked of the target.
-constexpr int WantedSamples = 4;
 constexpr GLint ShadowUnit = 1;
 constexpr GLint TextureUnit = 0;
 
@@ -56,24 +46,26 @@ bool GlFrameRenderer::Init(const std::string& fontPath)
         return false;
     }
     _context.MakeCurrent();
-    if (!_lit.Build(_context.ShaderHeader(), "lit", GlShaderSources::LitVertex,
-                    GlShaderSources::LitFragment) ||
-        !_depth.Build(_context.ShaderHeader(), "depth", GlShaderSources::DepthVertex,
+    if (!_depth.Build(_context.ShaderHeader(), "depth", GlShaderSources::DepthVertex,
                       GlShaderSources::DepthFragment) ||
         !_particles.Init(_context))
         return false;
-    _u.viewProjection = _lit.Uniform("uViewProjection");
-    _u.lightViewProjection = _lit.Uniform("uLightViewProjection");
-    _u.sunDirection = _lit.Uniform("uSunDirection");
-    _u.sunColor = _lit.Uniform("uSunColor");
-    _u.skyColor = _lit.Uniform("uSkyColor");
-    _u.groundColor = _lit.Uniform("uGroundColor");
-    _u.cameraPosition = _lit.Uniform("uCameraPosition");
-    _u.shadowsOn = _lit.Uniform("uShadows");
-    _u.shadowTexel = _lit.Uniform("uShadowTexel");
-    _u.shadowMap = _lit.Uniform("uShadowMap");
-    _u.textured = _lit.Uniform("uTextured");
-    _u.texture = _lit.Uniform("uTexture");
+    for (int v = 0; v < 4; ++v)
+    {
+        LitVariant& lit = _lit[static_cast<std::size_t>(v)];
+        const std::string header = std::string(_context.ShaderHeader()) +
+                                   ((v & ShadowsBit) ? "#define SHADOWS\n" : "") +
+                                   ((v & TexturedBit) ? "#define TEXTURED\n" : "");
+        if (!lit.program.Build(header.c_str(), "lit", GlShaderSources::LitVertex,
+                               GlShaderSources::LitFragment))
+            return false;
+        const GlProgram& p = lit.program;
+        lit.u = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
+                 p.Uniform("uSunDirection"),   p.Uniform("uSunColor"),
+                 p.Uniform("uSkyColor"),       p.Uniform("uGroundColor"),
+                 p.Uniform("uCameraPosition"), p.Uniform("uShadowTexel"),
+                 p.Uniform("uShadowMap"),      p.Uniform("uTexture")};
+    }
     _depthLightViewProjection = _depth.Uniform("uLightViewProjection");
     _shadowReady = _shadowMap.Init();
     _painter = std::make_unique<GlInterfacePainter>();
@@ -88,7 +80,7 @@ void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
     _stats = {};
     if (!_ok) return;
     _context.MakeCurrent();
-    if (!_target.Ensure(pixelWidth, pixelHeight, std::min(WantedSamples, _context.MaxSamples()))) return;
+    if (!_target.Ensure(pixelWidth, pixelHeight, std::min(samples, _context.MaxSamples()))) return;
     const Input* input = runtime.TryService<Input>();
     const Vector2 game = input ? input->ScreenSize()
                                : Vector2{static_cast<float>(Input::DefaultScreenWidth),
@@ -145,7 +137,7 @@ void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
         const Mat4 viewProjection = proj * viewMatrix;
 
         _scene.Build(runtime);
-        _batcher.Build(_scene, runtime.TryService<PaletteColors>(), view.Position(), view.Forward());
+        _batcher.Build(_scene, runtime.TryService<PaletteColors>(), view);
         _meshes.ResetCounters();
         _meshes.UploadInstances(_batcher.Instances());
         if (const AssetDatabase* assets = runtime.TryService<AssetDatabase>())
@@ -162,18 +154,25 @@ void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
         }
         glViewport(ax, ay, aw, ah);
 
-        _lit.Use();
-        glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-        glUniformMatrix4fv(_u.lightViewProjection, 1, GL_FALSE, _shadowMap.LightViewProjection().m.data());
-        glUniform3f(_u.sunDirection, toSun.x, toSun.y, toSun.z);
-        glUniform3f(_u.sunColor, lighting.sunColor.x, lighting.sunColor.y, lighting.sunColor.z);
-        glUniform3f(_u.skyColor, lighting.skyColor.x, lighting.skyColor.y, lighting.skyColor.z);
-        glUniform3f(_u.groundColor, lighting.groundColor.x, lighting.groundColor.y, lighting.groundColor.z);
-        glUniform3f(_u.cameraPosition, view.Position().x, view.Position().y, view.Position().z);
-        glUniform1i(_u.shadowsOn, _shadowThisFrame ? 1 : 0);
-        glUniform1f(_u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::Size));
-        glUniform1i(_u.shadowMap, ShadowUnit);
-        glUniform1i(_u.texture, TextureUnit);
+        // The two programs of this frame's shadow mode (without and with a texture) get the frame's
+        // values.
+        for (int textured = 0; textured < 2; ++textured)
+        {
+            const LitVariant& lit = Lit(textured != 0);
+            const LitUniforms& u = lit.u;
+            lit.program.Use();
+            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+            glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, _shadowMap.LightViewProjection().m.data());
+            glUniform3f(u.sunDirection, toSun.x, toSun.y, toSun.z);
+            glUniform3f(u.sunColor, lighting.sunColor.x, lighting.sunColor.y, lighting.sunColor.z);
+            glUniform3f(u.skyColor, lighting.skyColor.x, lighting.skyColor.y, lighting.skyColor.z);
+            glUniform3f(u.groundColor, lighting.groundColor.x, lighting.groundColor.y,
+                        lighting.groundColor.z);
+            glUniform3f(u.cameraPosition, view.Position().x, view.Position().y, view.Position().z);
+            glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::Size));
+            glUniform1i(u.shadowMap, ShadowUnit);
+            glUniform1i(u.texture, TextureUnit);
+        }
         glActiveTexture(GL_TEXTURE0 + ShadowUnit);
         glBindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
         glActiveTexture(GL_TEXTURE0 + TextureUnit);
@@ -200,16 +199,17 @@ void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
 
         _overlays.Build(_scene, view, _paint);
     }
-    AppendInterfacePaint(runtime, _ui, _paint);
-
-    // The interface draws in output pixels over the whole target, blended, without depth.
-    glViewport(0, 0, _target.Width(), _target.Height());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glScissor(ax, ay, aw, ah);
-    _painter->Paint(_paint, fit, _target.Width(), _target.Height());
+    if (const EventSystem* events = runtime.TryService<EventSystem>())
+    {
+        _ui.Build(*events);
+        _paint.AddInterface(_ui);
+    }
+    // The painter sets its own state (output viewport, no depth, premultiplied blending, scissors). No
+    // mesh's vertex array may stay bound: buffer bindings the painter makes would land in it.
+    glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    _painter->Paint(_paint, fit, _target.Width(), _target.Height());
+    _stats.interfaceDrawCalls = static_cast<std::size_t>(_painter->DrawCalls());
     glBindVertexArray(0);
     _target.Resolve();
     GlContext::CheckErrors("GlFrameRenderer::Draw");
@@ -234,12 +234,17 @@ void GlFrameRenderer::DrawShadowPass()
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+const GlFrameRenderer::LitVariant& GlFrameRenderer::Lit(bool textured) const
+{
+    return _lit[static_cast<std::size_t>((_shadowThisFrame ? ShadowsBit : 0) | (textured ? TexturedBit : 0))];
+}
+
 void GlFrameRenderer::DrawMeshes(bool translucent)
 {
     MeshLibrary& library = MeshLibrary::Instance();
     const std::string* boundTexture = nullptr;
     bool textured = false;
-    glUniform1i(_u.textured, 0);
+    Lit(false).program.Use();
     for (const MeshBatcher::Batch& b : _batcher.Batches())
     {
         if (b.translucent != translucent) continue;
@@ -251,7 +256,7 @@ void GlFrameRenderer::DrawMeshes(bool translucent)
             if ((id != 0) != textured)
             {
                 textured = id != 0;
-                glUniform1i(_u.textured, textured ? 1 : 0);
+                Lit(textured).program.Use();
             }
         }
         if (singleDraws)

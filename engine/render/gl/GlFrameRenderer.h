@@ -14,6 +14,7 @@
 #include "engine/render/gl/ShadowMap.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ public:
         std::size_t instances = 0;
         std::size_t triangles = 0;
         std::size_t particles = 0;
+        std::size_t interfaceDrawCalls = 0;
     };
 
     explicit GlFrameRenderer(GlContext& context);
@@ -67,16 +69,23 @@ public:
     Color letterboxColor = Color::Black();
     Lighting lighting;
     bool shadows = true;
+    // Samples a pixel asks of the target (up to what the context offers); 0 or 1: none.
+    int samples = 4;
 
     // Draws into the renderer's target and resolves it; the picture is then ready for ReadPixels and
     // Present. Nothing but the background when `runtime` is not the current one (a warning, once).
     void Draw(Runtime& runtime, int pixelWidth, int pixelHeight);
+    // The interface painter (tests, set-up of its image folder).
+    GlInterfacePainter& Painter() { return *_painter; }
     // The last frame's pixels, rows top first (RGBA); false before a Draw.
     bool ReadPixels(std::vector<std::uint8_t>& rgba) const;
     // Copies the last frame to the window and swaps.
     void Present();
 
     const Stats& LastStats() const { return _stats; }
+    // The last frame's size, pixels.
+    int Width() const { return _target.Width(); }
+    int Height() const { return _target.Height(); }
     int Samples() const { return _target.Samples(); }
     // What the last frame drew (tests): the batches, the shadowed area.
     const MeshBatcher& Batches() const { return _batcher; }
@@ -91,7 +100,6 @@ private:
     GlContext& _context;
     bool _ok = false;
     bool _warnedRuntime = false;
-    GlProgram _lit;
     GlProgram _depth;
     GlMeshCache _meshes;
     GlTextureCache _textures;
@@ -106,6 +114,7 @@ private:
     UiDrawList _ui;
     PaintList _paint;
     std::unique_ptr<GlInterfacePainter> _painter;
+    std::string _assetRoot;
     Stats _stats;
     struct LitUniforms
     {
@@ -116,12 +125,20 @@ private:
         int skyColor = -1;
         int groundColor = -1;
         int cameraPosition = -1;
-        int shadowsOn = -1;
         int shadowTexel = -1;
         int shadowMap = -1;
-        int textured = -1;
         int texture = -1;
-    } _u;
+    };
+    struct LitVariant
+    {
+        GlProgram program;
+        LitUniforms u;
+    };
+    static constexpr int ShadowsBit = 1;
+    static constexpr int TexturedBit = 2;
+    // The lit program for this frame's shadow mode, with or without a texture.
+    const LitVariant& Lit(bool textured) const;
+    std::array<LitVariant, 4> _lit;
     int _depthLightViewProjection = -1;
 };
 } // namespace Engine

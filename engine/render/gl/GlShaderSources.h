@@ -42,6 +42,9 @@ void main()
 }
 )";
 
+// Built in variants: with SHADOWS defined it reads the shadow map, with TEXTURED the material's
+// texture. A software rasteriser runs both sides of every branch, so what a frame does not need is left
+// out of the program rather than skipped at run time.
 inline constexpr const char* LitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -55,30 +58,34 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform highp sampler2DShadow uShadowMap;
-uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
 float Lit()
 {
-    if (uShadows == 0 || vReceive < 0.5) return 1.0;
+#ifdef SHADOWS
     vec3 c = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    // Nine taps, each filtered by the comparison itself: soft edges at little cost.
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, c.z));
-    return sum / 9.0;
+    // Four taps half a texel apart, each a 2 x 2 comparison filtered by the sampler: a soft 3 x 3 edge.
+    float h = 0.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-h, -h), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(h, -h), c.z)) +
+                texture(uShadowMap, vec3(c.xy + vec2(-h, h), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(h, h), c.z));
+    float inside = step(0.0, c.x) * step(c.x, 1.0) * step(0.0, c.y) * step(c.y, 1.0) * step(c.z, 1.0);
+    return mix(1.0, sum * 0.25, inside * step(0.5, vReceive));
+#else
+    return 1.0;
+#endif
 }
 
+// Linear to sRGB within half a percent, from square roots only (a power per channel costs far more on
+// a software rasteriser).
 vec3 ToSrgb(vec3 c)
 {
-    c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+    vec3 s1 = sqrt(clamp(c, 0.0, 1.0));
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
 }
 
 void main()
@@ -86,14 +93,19 @@ void main()
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 base = vColor.rgb;
-    if (uTextured == 1) base *= pow(texture(uTexture, vUv).rgb, vec3(2.2));
+#ifdef TEXTURED
+    vec3 t = texture(uTexture, vUv).rgb;
+    base *= t * t;
+#endif
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     float diffuse = max(dot(n, uSunDirection), 0.0);
     float light = Lit();
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(toEye + uSunDirection);
+    vec3 halfway = normalize(normalize(uCameraPosition - vWorld) + uSunDirection);
     float shininess = vEmissive.w;
-    float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), mix(4.0, 96.0, shininess)) * shininess : 0.0;
+    // A highlight of exponent e without a power: x / (e - e x + x) follows x^e closely.
+    float x = max(dot(n, halfway), 0.0);
+    float e = mix(4.0, 96.0, shininess);
+    float highlight = diffuse > 0.0 ? x / (e - e * x + x) * shininess : 0.0;
     vec3 colour = base * (ambient + uSunColor * diffuse * light) + uSunColor * highlight * light * 0.4 + vEmissive.rgb;
     fragColor = vec4(ToSrgb(colour), vColor.a);
 }

@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/SceneDrawList.h"
+#include "engine/render/ViewProjector.h"
 #include "engine/render/mesh/MeshLibrary.h"
 #include "engine/render/mesh/MeshMaterial.h"
 #include "engine/render/mesh/MeshRenderer.h"
@@ -60,21 +61,21 @@ float MeshBatcher::ToLinear(float srgb)
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette, const Vector3& eye,
-                        const Vector3& forward)
+bool MeshBatcher::LooksSmall(const Vector3& position, float size) const
+{
+    const float depth = _view->ToView(position).z;
+    return size * _view->PixelsPerUnit(depth) < CoarseBelowPixels;
+}
+
+void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette, const ViewProjector& view)
 {
     _entries.clear();
     _instances.clear();
     _batches.clear();
     _textures.clear();
-    _eye = eye;
-    _forward = forward;
+    _view = &view;
     const float inf = std::numeric_limits<float>::infinity();
     _bounds = {{inf, inf, inf}, {-inf, -inf, -inf}};
-    MeshLibrary& library = MeshLibrary::Instance();
-    _box = library.Find(MeshShape::Box);
-    _sphere = library.Find(MeshShape::Sphere);
-    _cylinder = library.Find(MeshShape::Cylinder);
 
     for (const MeshRenderer* mesh : scene.Meshes())
     {
@@ -108,7 +109,9 @@ void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette
                                 Mathf::Clamp01(Finite(base.a))};
         const float glow[4] = {ToLinear(emissive.r), ToLinear(emissive.g), ToLinear(emissive.b), shine};
         const std::string* texture = material && !material->texture.empty() ? &material->texture : nullptr;
-        Add(mesh->MeshId(), texture, columns, position, color, glow, mesh->castShadows, mesh->receiveShadows);
+        const float size = std::max({columns[0].Magnitude(), columns[1].Magnitude(), columns[2].Magnitude()});
+        Add(mesh->MeshId(LooksSmall(position, size)), texture, columns, position, color, glow,
+            mesh->castShadows, mesh->receiveShadows);
     }
     for (const SceneDrawList::ShapeItem& item : scene.Shapes())
         AddShape(item.shape, item.color);
@@ -144,6 +147,12 @@ void MeshBatcher::Add(std::uint32_t meshId, const std::string* texture, const Ve
     for (const Vector3& v : c)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+    // Half the extent along each world axis: half the sum of the columns' absolute parts.
+    const Vector3 half{0.5f * (std::fabs(c[0].x) + std::fabs(c[1].x) + std::fabs(c[2].x)),
+                       0.5f * (std::fabs(c[0].y) + std::fabs(c[1].y) + std::fabs(c[2].y)),
+                       0.5f * (std::fabs(c[0].z) + std::fabs(c[1].z) + std::fabs(c[2].z))};
+    const Vector3 viewCentre = _view->ToView(p);
+    if (!_view->MayShow(viewCentre, half.Magnitude() + CullMargin)) return;
     std::uint32_t textureIndex = 0;
     if (texture)
     {
@@ -159,7 +168,7 @@ void MeshBatcher::Add(std::uint32_t meshId, const std::string* texture, const Ve
             (static_cast<std::uint64_t>(textureIndex & 0x3fffffffu) << 32) | meshId;
     e.texture = texture;
     e.order = static_cast<std::uint32_t>(_entries.size());
-    e.depth = Vector3::Dot(p - _eye, _forward);
+    e.depth = viewCentre.z;
     MeshInstance& m = e.instance;
     float* rows[3] = {m.row0, m.row1, m.row2};
     const float pos[3] = {p.x, p.y, p.z};
@@ -180,11 +189,6 @@ void MeshBatcher::Add(std::uint32_t meshId, const std::string* texture, const Ve
     std::copy(std::begin(color), std::end(color), m.color);
     std::copy(std::begin(emissive), std::end(emissive), m.emissive);
     _entries.push_back(e);
-
-    // Half the extent along each world axis: half the sum of the columns' absolute parts.
-    const Vector3 half{0.5f * (std::fabs(c[0].x) + std::fabs(c[1].x) + std::fabs(c[2].x)),
-                       0.5f * (std::fabs(c[0].y) + std::fabs(c[1].y) + std::fabs(c[2].y)),
-                       0.5f * (std::fabs(c[0].z) + std::fabs(c[1].z) + std::fabs(c[2].z))};
     _bounds = Aabb::Union(_bounds, {p - half, p + half});
 }
 
@@ -192,6 +196,7 @@ void MeshBatcher::AddShape(const Shape& shape, const Color& c)
 {
     const float color[4] = {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), Mathf::Clamp01(Finite(c.a))};
     const float glow[4] = {0.0f, 0.0f, 0.0f, ShapeShininess};
+    MeshLibrary& library = MeshLibrary::Instance();
     switch (shape.kind)
     {
     case Shape::Kind::Box:
@@ -199,34 +204,31 @@ void MeshBatcher::AddShape(const Shape& shape, const Color& c)
         const Vector3 columns[3] = {shape.axisX * (2.0f * shape.halfExtents.x),
                                     shape.axisY * (2.0f * shape.halfExtents.y),
                                     shape.axisZ * (2.0f * shape.halfExtents.z)};
-        Add(_box, nullptr, columns, shape.center, color, glow, true, true);
+        Add(library.Find(MeshShape::Box), nullptr, columns, shape.center, color, glow, true, true);
         break;
     }
     case Shape::Kind::Sphere:
     {
         const float d = 2.0f * shape.radius;
         const Vector3 columns[3] = {{d, 0, 0}, {0, d, 0}, {0, 0, d}};
-        Add(_sphere, nullptr, columns, shape.center, color, glow, true, true);
+        Add(library.Find(MeshShape::Sphere, 0.0f, LooksSmall(shape.center, d)), nullptr, columns,
+            shape.center, color, glow, true, true);
         break;
     }
     case Shape::Kind::Capsule:
     {
+        // One capsule mesh of the shape's proportions, scaled by its diameter along its axis.
         const float d = 2.0f * shape.radius;
-        const Vector3 ends[2] = {shape.segmentA, shape.segmentB};
-        const Vector3 ball[3] = {{d, 0, 0}, {0, d, 0}, {0, 0, d}};
-        for (const Vector3& end : ends)
-            Add(_sphere, nullptr, ball, end, color, glow, true, true);
+        if (d <= 1e-6f) break;
         const Vector3 along = shape.segmentB - shape.segmentA;
         const float length = along.Magnitude();
-        if (length > 1e-5f)
-        {
-            const Vector3 axis = along * (1.0f / length);
-            const Vector3 side = Across(axis);
-            const Vector3 other = Vector3::Cross(axis, side);
-            const Vector3 columns[3] = {side * d, along, other * d};
-            Add(_cylinder, nullptr, columns, (shape.segmentA + shape.segmentB) * 0.5f, color, glow, true,
-                true);
-        }
+        const Vector3 axis = length > 1e-6f ? along * (1.0f / length) : Vector3::Up();
+        const Vector3 side = Across(axis);
+        const Vector3 other = Vector3::Cross(axis, side);
+        const Vector3 columns[3] = {side * d, axis * d, other * d};
+        const float tall = (length + d) / d;
+        Add(library.FindCapsule(tall, LooksSmall(shape.center, length + d)), nullptr, columns, shape.center,
+            color, glow, true, true);
         break;
     }
     }

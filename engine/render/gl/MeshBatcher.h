@@ -14,6 +14,7 @@ namespace Engine
 {
 class PaletteColors;
 class SceneDrawList;
+class ViewProjector;
 
 // Turns a frame's draw list into instances grouped for instanced drawing: every MeshRenderer, and the
 // collider look of objects without one (boxes, spheres, and capsules as a cylinder between two
@@ -35,9 +36,15 @@ public:
         bool translucent = false;
     };
 
-    // `palette` may be null. `eye` and `forward` are the camera's position and unit view direction.
-    void Build(const SceneDrawList& scene, const PaletteColors* palette, const Vector3& eye,
-               const Vector3& forward);
+    // A round shape that looks smaller than this many pixels across takes the coarse mesh.
+    static constexpr float CoarseBelowPixels = 48.0f;
+    // Instances whose bounding sphere, grown by this many world units (their shadows' reach), lies out
+    // of the view are left out.
+    static constexpr float CullMargin = 2.0f;
+
+    // `palette` may be null; `view` decides the order of translucent instances, the cut of round
+    // meshes and what is out of sight.
+    void Build(const SceneDrawList& scene, const PaletteColors* palette, const ViewProjector& view);
 
     const std::vector<MeshInstance>& Instances() const { return _instances; }
     // Opaque batches first, then translucent ones.
@@ -58,6 +65,8 @@ private:
         const std::string* texture;
         MeshInstance instance;
     };
+    // True when an instance of this size (its largest column, world units) at `position` shows small.
+    bool LooksSmall(const Vector3& position, float size) const;
     void Add(std::uint32_t meshId, const std::string* texture, const Vector3 (&columns)[3],
              const Vector3& position, const float (&color)[4], const float (&emissive)[4], bool castShadows,
              bool receiveShadows);
@@ -68,10 +77,6 @@ private:
     std::vector<Batch> _batches;
     std::vector<const std::string*> _textures;
     Aabb _bounds;
-    Vector3 _eye;
-    Vector3 _forward;
-    std::uint32_t _box = 0;
-    std::uint32_t _sphere = 0;
-    std::uint32_t _cylinder = 0;
+    const ViewProjector* _view = nullptr;
 };
 } // namespace Engine

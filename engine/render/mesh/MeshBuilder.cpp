@@ -57,36 +57,37 @@ template <class F> void AddGrid(MeshData& mesh, int rows, int cols, F corner)
 }
 
 // A flat disc of radius 0.5 at height y facing `up` or down.
-void AddDisc(MeshData& mesh, float y, float radius, bool up)
+void AddDisc(MeshData& mesh, float y, float radius, bool up, int segments)
 {
     const Vector3 n{0.0f, up ? 1.0f : -1.0f, 0.0f};
     const std::uint32_t centre = AddVertex(mesh, {0.0f, y, 0.0f}, n, 0.5f, 0.5f);
     const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (int s = 0; s < RoundSegments; ++s)
+    for (int s = 0; s < segments; ++s)
     {
-        const float a = static_cast<float>(s) / RoundSegments * 2.0f * Mathf::Pi;
+        const float a = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::Pi;
         AddVertex(mesh, {std::cos(a) * radius, y, std::sin(a) * radius}, n, 0.5f + std::cos(a) * 0.5f,
                   0.5f + std::sin(a) * 0.5f);
     }
-    for (int s = 0; s < RoundSegments; ++s)
+    for (int s = 0; s < segments; ++s)
         AddTriangle(mesh, centre, first + static_cast<std::uint32_t>(s),
-                    first + static_cast<std::uint32_t>((s + 1) % RoundSegments));
+                    first + static_cast<std::uint32_t>((s + 1) % segments));
 }
 
-// Latitude rings of a sphere of `radius` from `fromRing` to `toRing` (of SphereRings), the upper half
+// Latitude rings of a sphere of `radius` from `fromRing` to `toRing` (of detail.rings), the upper half
 // raised by `lift` and the lower half lowered by it (a capsule's caps).
-void AddSphereBand(MeshData& mesh, float radius, float lift, int fromRing, int toRing)
+void AddSphereBand(MeshData& mesh, const Detail& detail, float radius, float lift, int fromRing, int toRing)
 {
-    AddGrid(mesh, toRing - fromRing, RoundSegments,
+    const auto segments = static_cast<float>(detail.segments);
+    const auto rings = static_cast<float>(detail.rings);
+    AddGrid(mesh, toRing - fromRing, detail.segments,
             [&](int i, int j)
             {
-                const float lat = Mathf::Pi * (static_cast<float>(fromRing + i) / SphereRings - 0.5f);
-                const float lon = static_cast<float>(j) / RoundSegments * 2.0f * Mathf::Pi;
+                const float lat = Mathf::Pi * (static_cast<float>(fromRing + i) / rings - 0.5f);
+                const float lon = static_cast<float>(j) / segments * 2.0f * Mathf::Pi;
                 const Vector3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
                 const float shift = lat >= 0.0f ? lift : -lift;
-                AddVertex(mesh, n * radius + Vector3{0.0f, shift, 0.0f}, n,
-                          static_cast<float>(j) / RoundSegments,
-                          static_cast<float>(fromRing + i) / SphereRings);
+                AddVertex(mesh, n * radius + Vector3{0.0f, shift, 0.0f}, n, static_cast<float>(j) / segments,
+                          static_cast<float>(fromRing + i) / rings);
             });
 }
 } // namespace
@@ -113,12 +114,12 @@ MeshData Box()
     return mesh;
 }
 
-MeshData RoundedBox(float radius)
+MeshData RoundedBox(float radius, const Detail& detail)
 {
     const float r = Mathf::Clamp(radius, 0.0f, 0.5f);
     const float inner = 0.5f - r;
     // Face coordinates that land at even angles on the rounded edges once pushed out to them.
-    constexpr int ArcSteps = 4;
+    const int ArcSteps = std::max(detail.arcSteps, 1);
     std::vector<float> coords;
     for (int k = ArcSteps; k >= 1; --k)
         coords.push_back(-inner - r * std::tan(static_cast<float>(k) / ArcSteps * Mathf::Pi * 0.25f));
@@ -155,65 +156,69 @@ MeshData RoundedBox(float radius)
     return mesh;
 }
 
-MeshData Sphere()
+MeshData Sphere(const Detail& detail)
 {
     MeshData mesh;
-    AddSphereBand(mesh, 0.5f, 0.0f, 0, SphereRings);
+    AddSphereBand(mesh, detail, 0.5f, 0.0f, 0, detail.rings);
     return mesh;
 }
 
-MeshData Capsule()
+MeshData Capsule(float heightOverDiameter, const Detail& detail)
 {
     MeshData mesh;
-    constexpr float Radius = 0.25f;
-    constexpr float Lift = 0.5f - Radius;
-    AddSphereBand(mesh, Radius, Lift, 0, SphereRings / 2);
-    AddSphereBand(mesh, Radius, Lift, SphereRings / 2, SphereRings);
+    constexpr float Radius = 0.5f;
+    const float lift = std::max(heightOverDiameter * 0.5f - Radius, 0.0f);
+    AddSphereBand(mesh, detail, Radius, lift, 0, detail.rings / 2);
+    AddSphereBand(mesh, detail, Radius, lift, detail.rings / 2, detail.rings);
+    if (lift <= 0.0f) return mesh;
     // The straight middle between the two equators.
-    AddGrid(mesh, 1, RoundSegments,
+    const auto segments = static_cast<float>(detail.segments);
+    AddGrid(mesh, 1, detail.segments,
             [&](int i, int j)
             {
-                const float lon = static_cast<float>(j) / RoundSegments * 2.0f * Mathf::Pi;
+                const float lon = static_cast<float>(j) / segments * 2.0f * Mathf::Pi;
                 const Vector3 n{std::cos(lon), 0.0f, std::sin(lon)};
-                AddVertex(mesh, n * Radius + Vector3{0.0f, i == 0 ? -Lift : Lift, 0.0f}, n,
-                          static_cast<float>(j) / RoundSegments, i == 0 ? 0.45f : 0.55f);
+                AddVertex(mesh, n * Radius + Vector3{0.0f, i == 0 ? -lift : lift, 0.0f}, n,
+                          static_cast<float>(j) / segments, i == 0 ? 0.45f : 0.55f);
             });
     return mesh;
 }
 
-MeshData Cylinder()
+MeshData Cylinder(const Detail& detail)
 {
     MeshData mesh;
-    AddGrid(mesh, 1, RoundSegments,
+    const auto segments = static_cast<float>(detail.segments);
+    AddGrid(mesh, 1, detail.segments,
             [&](int i, int j)
             {
-                const float lon = static_cast<float>(j) / RoundSegments * 2.0f * Mathf::Pi;
+                const float lon = static_cast<float>(j) / segments * 2.0f * Mathf::Pi;
                 const Vector3 n{std::cos(lon), 0.0f, std::sin(lon)};
                 AddVertex(mesh, n * 0.5f + Vector3{0.0f, i == 0 ? -0.5f : 0.5f, 0.0f}, n,
-                          static_cast<float>(j) / RoundSegments, static_cast<float>(i));
+                          static_cast<float>(j) / segments, static_cast<float>(i));
             });
-    AddDisc(mesh, 0.5f, 0.5f, true);
-    AddDisc(mesh, -0.5f, 0.5f, false);
+    AddDisc(mesh, 0.5f, 0.5f, true, detail.segments);
+    AddDisc(mesh, -0.5f, 0.5f, false, detail.segments);
     return mesh;
 }
 
-MeshData Cone()
+MeshData Cone(const Detail& detail)
 {
+    const auto segments = static_cast<float>(detail.segments);
     MeshData mesh;
     // The side's normal leans up by the slope: rise 1 over run 0.5.
     const float ny = 0.5f / std::sqrt(1.25f);
     const float nr = 1.0f / std::sqrt(1.25f);
-    AddGrid(mesh, 1, RoundSegments,
+    AddGrid(mesh, 1, detail.segments,
             [&](int i, int j)
             {
                 const float lon =
-                    (static_cast<float>(j) + (i == 1 ? 0.5f : 0.0f)) / RoundSegments * 2.0f * Mathf::Pi;
+                    (static_cast<float>(j) + (i == 1 ? 0.5f : 0.0f)) / segments * 2.0f * Mathf::Pi;
                 const Vector3 n{std::cos(lon) * nr, ny, std::sin(lon) * nr};
                 const Vector3 p = i == 0 ? Vector3{std::cos(lon) * 0.5f, -0.5f, std::sin(lon) * 0.5f}
                                          : Vector3{0.0f, 0.5f, 0.0f};
-                AddVertex(mesh, p, n, static_cast<float>(j) / RoundSegments, static_cast<float>(i));
+                AddVertex(mesh, p, n, static_cast<float>(j) / segments, static_cast<float>(i));
             });
-    AddDisc(mesh, -0.5f, 0.5f, false);
+    AddDisc(mesh, -0.5f, 0.5f, false, detail.segments);
     return mesh;
 }
 
@@ -229,19 +234,19 @@ MeshData Plane()
     return mesh;
 }
 
-MeshData Arrow()
+MeshData Arrow(const Detail& detail)
 {
     MeshData mesh;
-    mesh.Append(Cylinder(), {0.0f, -0.15f, 0.0f}, Quaternion::Identity(), {0.2f, 0.7f, 0.2f});
-    mesh.Append(Cone(), {0.0f, 0.35f, 0.0f}, Quaternion::Identity(), {0.5f, 0.3f, 0.5f});
+    mesh.Append(Cylinder(detail), {0.0f, -0.15f, 0.0f}, Quaternion::Identity(), {0.2f, 0.7f, 0.2f});
+    mesh.Append(Cone(detail), {0.0f, 0.35f, 0.0f}, Quaternion::Identity(), {0.5f, 0.3f, 0.5f});
     return mesh;
 }
 
-MeshData Pin()
+MeshData Pin(const Detail& detail)
 {
     MeshData mesh;
-    mesh.Append(Cone(), {0.0f, -0.2f, 0.0f}, Quaternion::Identity(), {0.7f, 0.6f, 0.7f});
-    mesh.Append(Sphere(), {0.0f, 0.25f, 0.0f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
+    mesh.Append(Cone(detail), {0.0f, -0.2f, 0.0f}, Quaternion::Identity(), {0.7f, 0.6f, 0.7f});
+    mesh.Append(Sphere(detail), {0.0f, 0.25f, 0.0f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
     return mesh;
 }
 } // namespace Engine::MeshBuilder

@@ -9,28 +9,38 @@ namespace Engine
 // caps have their own corners.
 namespace MeshBuilder
 {
-// Around the y axis: the steps of a round shape's circumference and of a sphere from pole to pole.
-inline constexpr int RoundSegments = 24;
-inline constexpr int SphereRings = 16;
+// How finely round shapes are cut: steps around the y axis, latitude steps of a sphere from pole to
+// pole (even), and steps along each rounded edge of a rounded box.
+struct Detail
+{
+    int segments = 20;
+    int rings = 12;
+    int arcSteps = 3;
+};
+// For shapes that cover many pixels, and for those that look small.
+inline constexpr Detail Fine{20, 12, 3};
+inline constexpr Detail Coarse{10, 6, 1};
 
 // Edge 1.
 MeshData Box();
 // Edge 1 with every edge and corner rounded by `radius` (0 to 0.5; 0 gives a box's outline with
 // smooth shading).
-MeshData RoundedBox(float radius);
+MeshData RoundedBox(float radius, const Detail& detail = Fine);
 // Diameter 1.
-MeshData Sphere();
-// Diameter 0.5 and height 1 along y (a half sphere at each end).
-MeshData Capsule();
+MeshData Sphere(const Detail& detail = Fine);
+// Diameter 1 and `heightOverDiameter` high along y, tip to tip (a half sphere at each end; 1 or less
+// gives a sphere). The MeshRenderer's capsule is 2 high: an object scaled by (0.5, 0.5, 0.5) is half
+// a unit wide and a unit high.
+MeshData Capsule(float heightOverDiameter, const Detail& detail = Fine);
 // Diameter 1 and height 1 along y.
-MeshData Cylinder();
+MeshData Cylinder(const Detail& detail = Fine);
 // Base diameter 1 at y = -0.5, apex at y = 0.5.
-MeshData Cone();
+MeshData Cone(const Detail& detail = Fine);
 // 1 x 1 in the xz plane, facing up (+y).
 MeshData Plane();
 // Compound: a cylinder shaft and a cone tip along +y, length 1.
-MeshData Arrow();
+MeshData Arrow(const Detail& detail = Fine);
 // Compound: a cone body with a sphere head, height 1, a toy figure's silhouette.
-MeshData Pin();
+MeshData Pin(const Detail& detail = Fine);
 } // namespace MeshBuilder
 } // namespace Engine

@@ -19,30 +19,37 @@ const EnumNames<MeshShape> shapeNames({{MeshShape::Box, "Box"},
                                        {MeshShape::Arrow, "Arrow"},
                                        {MeshShape::Pin, "Pin"}});
 
-MeshData Build(MeshShape shape, float roundness)
+MeshData Build(MeshShape shape, float parameter, bool coarse)
 {
+    const MeshBuilder::Detail& d = coarse ? MeshBuilder::Coarse : MeshBuilder::Fine;
     switch (shape)
     {
     case MeshShape::Box:
         return MeshBuilder::Box();
     case MeshShape::RoundedBox:
-        return MeshBuilder::RoundedBox(roundness);
+        return MeshBuilder::RoundedBox(parameter, d);
     case MeshShape::Sphere:
-        return MeshBuilder::Sphere();
+        return MeshBuilder::Sphere(d);
     case MeshShape::Capsule:
-        return MeshBuilder::Capsule();
+        return MeshBuilder::Capsule(parameter, d);
     case MeshShape::Cylinder:
-        return MeshBuilder::Cylinder();
+        return MeshBuilder::Cylinder(d);
     case MeshShape::Cone:
-        return MeshBuilder::Cone();
+        return MeshBuilder::Cone(d);
     case MeshShape::Plane:
         return MeshBuilder::Plane();
     case MeshShape::Arrow:
-        return MeshBuilder::Arrow();
+        return MeshBuilder::Arrow(d);
     case MeshShape::Pin:
-        return MeshBuilder::Pin();
+        return MeshBuilder::Pin(d);
     }
     return {};
+}
+
+int Steps(float value, float low, float high, float step)
+{
+    const float v = std::isfinite(value) ? std::fmin(std::fmax(value, low), high) : low;
+    return static_cast<int>(std::lround(v / step));
 }
 } // namespace
 
@@ -52,18 +59,27 @@ MeshLibrary& MeshLibrary::Instance()
     return library;
 }
 
-std::uint32_t MeshLibrary::Find(MeshShape shape, float roundness)
+std::uint32_t MeshLibrary::Find(MeshShape shape, float roundness, bool coarse)
 {
-    int steps = 0;
-    if (shape == MeshShape::RoundedBox)
-    {
-        const float r = std::isfinite(roundness) ? std::fmin(std::fmax(roundness, 0.0f), 0.5f) : 0.0f;
-        steps = static_cast<int>(std::lround(r / RoundnessStep));
-    }
+    if (shape == MeshShape::Capsule) return FindCapsule(2.0f, coarse);
+    const int steps = shape == MeshShape::RoundedBox ? Steps(roundness, 0.0f, 0.5f, RoundnessStep) : 0;
+    // Flat shapes have one cut only.
+    if (shape == MeshShape::Box || shape == MeshShape::Plane) coarse = false;
+    return FindOrBuild(shape, steps, coarse);
+}
+
+std::uint32_t MeshLibrary::FindCapsule(float heightOverDiameter, bool coarse)
+{
+    return FindOrBuild(MeshShape::Capsule, Steps(heightOverDiameter, 1.0f, 64.0f, ProportionStep), coarse);
+}
+
+std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, bool coarse)
+{
     for (std::size_t i = 0; i < _meshes.size(); ++i)
-        if (_meshes[i].shape == shape && _meshes[i].roundnessSteps == steps)
+        if (_meshes[i].shape == shape && _meshes[i].steps == steps && _meshes[i].coarse == coarse)
             return static_cast<std::uint32_t>(i);
-    _meshes.push_back({shape, steps, Build(shape, static_cast<float>(steps) * RoundnessStep)});
+    const float step = shape == MeshShape::Capsule ? ProportionStep : RoundnessStep;
+    _meshes.push_back({shape, steps, coarse, Build(shape, static_cast<float>(steps) * step, coarse)});
     return static_cast<std::uint32_t>(_meshes.size() - 1);
 }
 

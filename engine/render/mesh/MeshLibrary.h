@@ -27,13 +27,18 @@ enum class MeshShape : std::uint8_t
 class MeshLibrary
 {
 public:
-    // Rounded-box radii are kept to this step so near-equal values share one mesh.
+    // Rounded-box radii and capsule proportions are kept to these steps so near-equal values share a
+    // mesh.
     static constexpr float RoundnessStep = 0.01f;
+    static constexpr float ProportionStep = 0.05f;
 
     static MeshLibrary& Instance();
 
-    // The id of `shape` (`roundness` only counts for RoundedBox); builds the mesh the first time.
-    std::uint32_t Find(MeshShape shape, float roundness = 0.0f);
+    // The id of `shape` (`roundness` only counts for RoundedBox), finely cut or `coarse` (for shapes
+    // that look small); builds the mesh the first time.
+    std::uint32_t Find(MeshShape shape, float roundness = 0.0f, bool coarse = false);
+    // A capsule of diameter 1 and `heightOverDiameter` (1 to 64) tip to tip along y: the collider look.
+    std::uint32_t FindCapsule(float heightOverDiameter, bool coarse = false);
     // The mesh of an id from Find; an unknown id gives an empty mesh.
     const MeshData& Get(std::uint32_t id) const;
     std::size_t Count() const { return _meshes.size(); }
@@ -44,9 +49,11 @@ private:
     struct Entry
     {
         MeshShape shape;
-        int roundnessSteps;
+        int steps;
+        bool coarse;
         MeshData mesh;
     };
+    std::uint32_t FindOrBuild(MeshShape shape, int steps, bool coarse);
     // A deque keeps the meshes where they are as more are added.
     std::deque<Entry> _meshes;
     MeshData _empty;

@@ -15,8 +15,8 @@ static const auto registration = ComponentType<MeshRenderer>("MeshRenderer")
                                      .Field("castShadows", &MeshRenderer::castShadows)
                                      .Field("receiveShadows", &MeshRenderer::receiveShadows);
 
-std::uint32_t MeshRenderer::MeshId() const
+std::uint32_t MeshRenderer::MeshId(bool coarse) const
 {
-    return MeshLibrary::Instance().Find(mesh, roundness);
+    return MeshLibrary::Instance().Find(mesh, roundness, coarse);
 }
 } // namespace Engine

@@ -33,7 +33,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
-    // The library id of the mesh (built on first use).
-    std::uint32_t MeshId() const;
+    // The library id of the mesh, finely cut or coarse (built on first use).
+    std::uint32_t MeshId(bool coarse = false) const;
 };
 } // namespace Engine
