@@ -205,9 +205,22 @@ void GlInterfacePainter::AddItem(const PaintList::Item& item, const ScreenFit& f
     int scissor[4];
     ToScissor(allowed, _outputHeight, scissor);
     if (item.kind == PaintList::Item::Kind::Text)
+    {
         AddText(item, fit, scissor);
-    else
-        AddShape(item, fit, scissor);
+        return;
+    }
+    // A shape wholly outside what it may paint (a page scrolled out of its mask) costs no quads; its
+    // shadow's reach counts. Texts are not culled: an unwrapped line may run out of its box.
+    const float reach = item.shadowColor.a > 0.0f
+                            ? std::max(item.shadowBlur, 0.0f) + 1.0f +
+                                  std::max(std::fabs(item.shadowOffset.x), std::fabs(item.shadowOffset.y))
+                            : 0.0f;
+    const UiRect bounds =
+        fit.ToOutput(UiRect{item.rect.x - reach, item.rect.y - reach, item.rect.width + 2.0f * reach,
+                            item.rect.height + 2.0f * reach});
+    const UiRect seen = UiRect::Intersect(bounds, allowed);
+    if (!(seen.width > 0.0f) || !(seen.height > 0.0f)) return;
+    AddShape(item, fit, scissor);
 }
 
 void GlInterfacePainter::UseBatch(GLuint texture, const int scissor[4])

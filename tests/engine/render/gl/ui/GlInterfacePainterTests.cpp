@@ -152,6 +152,24 @@ TEST_F(GlInterfacePainterTest, AMaskedPageDrawsNothingOutsideItsMask)
         }
 }
 
+TEST_F(GlInterfacePainterTest, PagesScrolledOutOfTheirMaskCostNoQuads)
+{
+    SceneObject& viewport = Element(canvasObject, "Viewport", 60, 40, 200, 160).Owner();
+    viewport.AddComponent<RectMask>();
+    for (int i = 0; i < 10; ++i)
+    {
+        Image& page = AddImage(viewport, "Page" + std::to_string(i), static_cast<float>(i) * 220.0f, 0, 200,
+                               160, Color(0.2f, 0.8f, 0.3f, 1.0f));
+        page.shadowColor = Color(0, 0, 0, 0.5f);
+        page.shadowOffset = {0, -8};
+        page.shadowBlur = 6;
+    }
+    PaintInterface();
+    // The first page and its shadow; the second starts 20 pixels past the mask, beyond its shadow's reach.
+    EXPECT_EQ(painter.Quads(), 2u);
+    EXPECT_TRUE(At(160, 120).Near({51, 204, 77})) << At(160, 120);
+}
+
 TEST_F(GlInterfacePainterTest, NestedMasksClipToTheirIntersection)
 {
     SceneObject& outer = Element(canvasObject, "Outer", 40, 40, 160, 160).Owner();
