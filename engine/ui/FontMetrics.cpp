@@ -8,7 +8,6 @@ namespace Engine
 {
 namespace
 {
-constexpr float EstimateAdvance = 0.5f;
 constexpr float PerPixel = 1.0f / static_cast<float>(FontMetrics::ReferencePixels);
 
 float ReadAdvance(TTF_Font* font, char32_t cp)
@@ -50,7 +49,6 @@ bool FontMetrics::LoadFont(const std::string& path)
     _font = font;
     _others.clear();
     _lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * PerPixel;
-    _ascent = static_cast<float>(TTF_FontAscent(font)) * PerPixel;
     for (char32_t cp = 0; cp < _latin.size(); ++cp)
         _latin[cp] = ReadAdvance(font, cp);
     return true;

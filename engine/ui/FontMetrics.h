@@ -21,6 +21,9 @@ class FontMetrics
 public:
     // The em height, pixels, the font is read (and the painter's glyphs rendered) at.
     static constexpr int ReferencePixels = 64;
+    // The estimate's advance of every character and distance between lines, ems.
+    static constexpr float EstimateAdvance = 0.5f;
+    static constexpr float EstimateLineHeight = 1.2f;
 
     FontMetrics() = default;
     ~FontMetrics();
@@ -40,8 +43,6 @@ public:
     float Kerning(char32_t left, char32_t right) const;
     // From one line's top to the next one's, ems.
     float LineHeight() const { return _lineHeight; }
-    // From a line's top to its baseline, ems.
-    float Ascent() const { return _ascent; }
 
     // The estimate, for code that has no metrics of its own.
     static const FontMetrics& Estimate();
@@ -49,8 +50,7 @@ public:
 private:
     TTF_Font* _font = nullptr;
     bool _ttfStarted = false;
-    float _lineHeight = 1.2f;
-    float _ascent = 0.95f;
+    float _lineHeight = EstimateLineHeight;
     // Advances of the first 256 code points are read when the font opens; others on first use.
     std::array<float, 256> _latin{};
     mutable std::unordered_map<char32_t, float> _others;

@@ -2,14 +2,13 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/ui/Alignment.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
 
 namespace Engine
 {
-class FontMetrics;
-
 // A text label of the interface, drawn inside its element's rectangle. Lines break at '\n', and with
 // `wrap` also where the next word would pass the rectangle's right edge (see BreakTextLines).
 class Text : public Graphic
@@ -38,7 +37,7 @@ public:
     // The metrics texts measure with: the current runtime's FontMetrics service, else the estimate.
     static const FontMetrics& CurrentMetrics();
 
-    static constexpr float AdvancePerEm = 0.5f;
-    static constexpr float LineHeightPerEm = 1.2f;
+    static constexpr float AdvancePerEm = FontMetrics::EstimateAdvance;
+    static constexpr float LineHeightPerEm = FontMetrics::EstimateLineHeight;
 };
 } // namespace Engine
