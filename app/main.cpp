@@ -129,7 +129,6 @@ int main(int argc, char** argv)
     std::string noGl;
     const bool display = play->parsed() && Kestrune::App::HasDisplay();
     const bool gl = display && Kestrune::App::CanOpenGlWindow(noGl);
-    if (display && !gl) std::printf("No GL window: %s.\n", noGl.c_str());
     if (gl)
     {
         if (!CheckDataFolder(headless.host)) return 2;
@@ -141,12 +140,24 @@ int main(int argc, char** argv)
     }
     if (play->parsed() && Kestrune::App::NeedsWindow(window))
     {
-        std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display with GL\n");
+        if (display)
+            std::fprintf(stderr,
+                         "error: --screenshot, --script and --frame-stats need a display with GL (%s)\n",
+                         noGl.c_str());
+        else
+            std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display\n");
         return 2;
     }
     if (play->parsed())
     {
-        std::printf("No display: the greedy bot plays your current level here, drawn once a game second.\n");
+        // One line says why there is no window: no display, or a display without a GL context.
+        if (display)
+            std::printf("No GL window (%s): the greedy bot plays your current level here, drawn once a game "
+                        "second.\n",
+                        noGl.c_str());
+        else
+            std::printf(
+                "No display: the greedy bot plays your current level here, drawn once a game second.\n");
         std::fflush(stdout);
         if (!CheckDataFolder(headless.host)) return 2;
         if (headless.host.dataDir.empty())

@@ -923,6 +923,23 @@ protected:
     Testing::TempFolder folder{"kestrune-window"};
 };
 
+TEST_F(WindowPlay, WithoutAGlContextPlaySaysWhyInOneLineAndFallsBackToTheTerminal)
+{
+    // Mesa told to offer nothing newer than ES 2.0 and GL 2.1: no context the renderer can use.
+    const std::string old = "MESA_GLES_VERSION_OVERRIDE=2.0 MESA_GL_VERSION_OVERRIDE=2.1 ";
+    const Testing::CommandResult terminal = InDisplay(old + Play("--speed 0") + "\n");
+    EXPECT_EQ(terminal.code, 0) << terminal.out;
+    const std::regex why(R"(No GL window \(no GL: [^\n]*\): the greedy bot plays your current level here)");
+    EXPECT_TRUE(std::regex_search(terminal.out, why)) << terminal.out;
+    EXPECT_NE(terminal.out.find("-- level 1"), std::string::npos) << terminal.out;
+
+    const fs::path png = folder / "none.png";
+    const Testing::CommandResult shot = InDisplay(old + Play("--screenshot " + png.string()) + "\n");
+    EXPECT_EQ(shot.code, 2) << shot.out;
+    EXPECT_NE(shot.out.find("need a display with GL (no GL: "), std::string::npos) << shot.out;
+    EXPECT_FALSE(fs::exists(png));
+}
+
 TEST_F(WindowPlay, TheStartMenuShowsItsPlayButton)
 {
     Image image;

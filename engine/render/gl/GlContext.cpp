@@ -58,6 +58,9 @@ GlContext::~GlContext()
 bool GlContext::Create(const Options& options)
 {
     Destroy();
+    // Video, once started here, stays up until the process ends: stopping it unloads the display and GL
+    // libraries, whose one-time allocations would then read as leaked (and unloaded code cannot be
+    // told apart in a leak report).
     if (!SDL_WasInit(SDL_INIT_VIDEO))
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -66,7 +69,6 @@ bool GlContext::Create(const Options& options)
             Log::Error(_failure);
             return false;
         }
-        _ownsVideo = true;
     }
     std::string esWhy;
     std::string coreWhy;
@@ -194,11 +196,6 @@ void GlContext::Destroy()
     {
         SDL_DestroyWindow(_window);
         _window = nullptr;
-    }
-    if (_ownsVideo)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        _ownsVideo = false;
     }
     _api = Api::None;
     _renderer.clear();

@@ -89,6 +89,5 @@ private:
     std::string _version;
     int _maxSamples = 0;
     bool _debugOutput = false;
-    bool _ownsVideo = false;
 };
 } // namespace Engine

@@ -70,22 +70,4 @@ TEST_F(GlContextTest, ReportsAGlErrorAsAnErrorLine)
 }
 #endif
 
-TEST(GlContextWithoutDisplay, SaysWhyInOneLine)
-{
-    const char* old = std::getenv("DISPLAY");
-    const std::string kept = old ? old : "";
-    ::setenv("DISPLAY", ":9999", 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    GlContext gl;
-    Engine::LogCapture log;
-    EXPECT_FALSE(gl.CreateOffscreen(16, 16));
-    EXPECT_FALSE(gl.Ok());
-    EXPECT_EQ(gl.FailureReason().find('\n'), std::string::npos);
-    EXPECT_EQ(gl.FailureReason().rfind("no GL: ", 0), 0u) << gl.FailureReason();
-    ::unsetenv("SDL_VIDEODRIVER");
-    if (old)
-        ::setenv("DISPLAY", kept.c_str(), 1);
-    else
-        ::unsetenv("DISPLAY");
-}
 } // namespace
