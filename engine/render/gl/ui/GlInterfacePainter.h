@@ -26,9 +26,10 @@ struct ScreenFit;
 // GL state: call with the context current and the output framebuffer bound. The painter sets the
 // viewport to the output, turns depth testing, depth writes, stencil testing and face culling off,
 // blends premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA) and scissors to the game area and the items'
-// clip rectangles. It leaves blending on with that function, depth testing and culling off, the
-// scissor test off, depth writes on, and no program, vertex array, buffer or texture bound (unit 0
-// active). Colours are written as given: the framebuffer is expected to store them as they are.
+// clip rectangles. When it drew anything it leaves blending on with that function, depth testing and
+// culling off, the scissor test off, depth writes on, and no program, vertex array, buffer or texture
+// bound (unit 0 active); a list with nothing to draw touches no state. Colours are written as given:
+// the framebuffer is expected to store them as they are.
 class GlInterfacePainter
 {
 public:
