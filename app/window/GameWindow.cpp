@@ -56,8 +56,7 @@ bool GameWindow::Open(Engine::Runtime& runtime, const std::string& title)
     UpdateSize(runtime);
     Engine::Log::Info("Window " + std::to_string(DefaultWidth) + "x" + std::to_string(DefaultHeight) +
                       ", drawn at " + std::to_string(PixelWidth()) + "x" + std::to_string(PixelHeight()) +
-                      " pixels by " + _gl->Renderer() + " (" + _gl->Version() + ", " +
-                      std::to_string(_frameRenderer->Samples()) + "x multisampling)");
+                      " pixels by " + _gl->Renderer() + " (" + _gl->Version() + ")");
     return true;
 }
 

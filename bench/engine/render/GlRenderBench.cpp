@@ -171,6 +171,7 @@ void BM_DrawBattleGl(benchmark::State& state)
                        });
             state.counters["instances"] = static_cast<double>(renderer.LastStats().instances);
             state.counters["draw_calls"] = static_cast<double>(renderer.LastStats().drawCalls);
+            state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
         }
     }
     Engine::Log::RemoveSink(quiet);
@@ -178,11 +179,12 @@ void BM_DrawBattleGl(benchmark::State& state)
 
 BENCHMARK(BM_DrawBattleSdl)->Arg(100)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBattleGl)
-    ->Args({100, 1, 0})
-    ->Args({500, 1, 0})
-    ->Args({2000, 1, 0})
+    ->Args({100, 1, -1})
+    ->Args({500, 1, -1})
+    ->Args({2000, 1, -1})
+    ->Args({100, 0, -1})
+    ->Args({500, 0, -1})
     ->Args({100, 1, 4})
-    ->Args({500, 0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace

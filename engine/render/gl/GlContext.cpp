@@ -204,6 +204,13 @@ void GlContext::Destroy()
     _debugOutput = false;
 }
 
+bool GlContext::SoftwareRasteriser() const
+{
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (_renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 const char* GlContext::ShaderHeader() const
 {
     if (_api == Api::Core33) return "#version 330 core\n";

@@ -57,6 +57,8 @@ public:
     // GL_RENDERER and GL_VERSION of the made context (empty before).
     const std::string& Renderer() const { return _renderer; }
     const std::string& Version() const { return _version; }
+    // True for Mesa's CPU rasterisers (llvmpipe, softpipe, swrast), by GL_RENDERER.
+    bool SoftwareRasteriser() const;
     // The most samples a multisampled render target may have here (GL_MAX_SAMPLES; 0 before Create).
     int MaxSamples() const { return _maxSamples; }
     // True when errors are reported through the debug-output callback.

@@ -80,7 +80,8 @@ void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
     _stats = {};
     if (!_ok) return;
     _context.MakeCurrent();
-    if (!_target.Ensure(pixelWidth, pixelHeight, std::min(samples, _context.MaxSamples()))) return;
+    const int wanted = samples >= 0 ? samples : (_context.SoftwareRasteriser() ? 0 : 4);
+    if (!_target.Ensure(pixelWidth, pixelHeight, std::min(wanted, _context.MaxSamples()))) return;
     const Input* input = runtime.TryService<Input>();
     const Vector2 game = input ? input->ScreenSize()
                                : Vector2{static_cast<float>(Input::DefaultScreenWidth),
@@ -230,7 +231,9 @@ void GlFrameRenderer::DrawShadowPass()
     glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, _shadowMap.LightViewProjection().m.data());
     MeshLibrary& library = MeshLibrary::Instance();
     for (const MeshBatcher::Batch& b : _batcher.Batches())
-        if (b.castShadows && !b.translucent) _meshes.Draw(library, b.meshId, b.first, b.count);
+        // Shadows are soft: the coarse cut of a round mesh throws the same one for far fewer triangles.
+        if (b.castShadows && !b.translucent)
+            _meshes.Draw(library, library.CoarseOf(b.meshId), b.first, b.count);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -69,8 +69,10 @@ public:
     Color letterboxColor = Color::Black();
     Lighting lighting;
     bool shadows = true;
-    // Samples a pixel asks of the target (up to what the context offers); 0 or 1: none.
-    int samples = 4;
+    // Samples a pixel asks of the target (up to what the context offers); 0 or 1: none. Below 0
+    // (the default): 4 on a GPU, none on a software rasteriser, where 4 samples cost 4 times the
+    // shading and more than double the frame.
+    int samples = -1;
 
     // Draws into the renderer's target and resolves it; the picture is then ready for ReadPixels and
     // Present. Nothing but the background when `runtime` is not the current one (a warning, once).

@@ -37,7 +37,7 @@ public:
     };
 
     // A round shape that looks smaller than this many pixels across takes the coarse mesh.
-    static constexpr float CoarseBelowPixels = 48.0f;
+    static constexpr float CoarseBelowPixels = 96.0f;
     // Instances whose bounding sphere, grown by this many world units (their shadows' reach), lies out
     // of the view are left out.
     static constexpr float CullMargin = 2.0f;

@@ -13,13 +13,13 @@ namespace MeshBuilder
 // pole (even), and steps along each rounded edge of a rounded box.
 struct Detail
 {
-    int segments = 20;
-    int rings = 12;
+    int segments = 16;
+    int rings = 10;
     int arcSteps = 3;
 };
 // For shapes that cover many pixels, and for those that look small.
-inline constexpr Detail Fine{20, 12, 3};
-inline constexpr Detail Coarse{10, 6, 1};
+inline constexpr Detail Fine{16, 10, 3};
+inline constexpr Detail Coarse{8, 4, 1};
 
 // Edge 1.
 MeshData Box();

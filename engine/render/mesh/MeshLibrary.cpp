@@ -83,6 +83,14 @@ std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, bool coarse)
     return static_cast<std::uint32_t>(_meshes.size() - 1);
 }
 
+std::uint32_t MeshLibrary::CoarseOf(std::uint32_t id)
+{
+    if (id >= _meshes.size() || _meshes[id].coarse) return id;
+    const MeshShape shape = _meshes[id].shape;
+    if (shape == MeshShape::Box || shape == MeshShape::Plane) return id;
+    return FindOrBuild(shape, _meshes[id].steps, true);
+}
+
 const MeshData& MeshLibrary::Get(std::uint32_t id) const
 {
     return id < _meshes.size() ? _meshes[id].mesh : _empty;

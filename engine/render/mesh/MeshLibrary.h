@@ -39,6 +39,8 @@ public:
     std::uint32_t Find(MeshShape shape, float roundness = 0.0f, bool coarse = false);
     // A capsule of diameter 1 and `heightOverDiameter` (1 to 64) tip to tip along y: the collider look.
     std::uint32_t FindCapsule(float heightOverDiameter, bool coarse = false);
+    // The coarse cut of the same shape as `id` (itself when it is coarse or flat; an unknown id stays).
+    std::uint32_t CoarseOf(std::uint32_t id);
     // The mesh of an id from Find; an unknown id gives an empty mesh.
     const MeshData& Get(std::uint32_t id) const;
     std::size_t Count() const { return _meshes.size(); }
