@@ -1,5 +1,7 @@
 #include "engine/render/gl/ui/GlInterfacePainter.h"
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/render/ScreenFit.h"
 #include "engine/render/gl/GlContext.h"
@@ -99,7 +101,7 @@ bool GlInterfacePainter::Init(const std::string& fontPath)
         Log::Error("GlInterfacePainter: no GL context is current");
         return false;
     }
-    if (_images.Folder().empty()) _images.SetFolder("assets");
+    if (!_folderSet) _images.SetFolder("assets");
     if (!_program.Build(InterfaceShaders::Header(), "interface", InterfaceShaders::Vertex,
                         InterfaceShaders::Fragment))
         return false;
@@ -142,7 +144,7 @@ bool GlInterfacePainter::Init(const std::string& fontPath)
     _lines.reserve(16);
     GrowBuffers();
     // Without a font texts are left out; the rest still paints.
-    if (!fontPath.empty()) _atlas.Init(fontPath);
+    if (!fontPath.empty() && _atlas.Init(fontPath)) _fontPath = fontPath;
     GlContext::CheckErrors("interface painter set-up");
     return true;
 }
@@ -184,12 +186,25 @@ void GlInterfacePainter::Paint(const PaintList& list, const ScreenFit& fit, int 
     _linesDrawn = 0;
     if (!Ok() || outputWidth <= 0 || outputHeight <= 0) return;
     _outputHeight = outputHeight;
+    FollowRuntime();
     for (const PaintList::Item& item : list.Items())
         AddItem(item, fit);
     if (_vertices.empty()) return;
     _atlas.Upload();
     if (_vertices.size() / 4 > _capacity) GrowBuffers();
     Draw(outputWidth, outputHeight);
+}
+
+void GlInterfacePainter::FollowRuntime()
+{
+    if (!Runtime::HasCurrent()) return;
+    Runtime& runtime = Runtime::Current();
+    if (!_folderSet)
+        if (const AssetDatabase* assets = runtime.TryService<AssetDatabase>())
+            _images.SetFolder(assets->Root());
+    // Texts measure what is drawn: a runtime without text metrics gets them with the painter's font. One
+    // that has them keeps them (whoever made them chose).
+    if (_atlas.Ok() && !runtime.TryService<FontMetrics>()) runtime.Service<FontMetrics>().LoadFont(_fontPath);
 }
 
 void GlInterfacePainter::AddItem(const PaintList::Item& item, const ScreenFit& fit)

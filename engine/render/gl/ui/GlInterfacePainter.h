@@ -43,9 +43,16 @@ public:
     // true).
     bool Init(const std::string& fontPath);
     bool Ok() const { return _program.Ok(); }
-    // The folder sprite names resolve in (GlImageCache); the repo's assets folder by default.
-    void SetImageFolder(const std::string& folder) { _images.SetFolder(folder); }
+    // The folder sprite names resolve in (GlImageCache). Unless set, the current runtime's
+    // AssetDatabase root, else "assets" below the working folder.
+    void SetImageFolder(const std::string& folder)
+    {
+        _images.SetFolder(folder);
+        _folderSet = true;
+    }
 
+    // Paints the list. A current runtime that has no FontMetrics service is given one loaded with the
+    // painter's font, so from the next layout on its texts measure what is drawn.
     void Paint(const PaintList& list, const ScreenFit& fit, int outputWidth, int outputHeight);
 
     // What the last Paint did: draw calls, quads and text lines.
@@ -81,6 +88,7 @@ private:
     };
     struct Shape;
 
+    void FollowRuntime();
     void AddItem(const PaintList::Item& item, const ScreenFit& fit);
     void AddShape(const PaintList::Item& item, const ScreenFit& fit, const int scissor[4]);
     void AddText(const PaintList::Item& item, const ScreenFit& fit, const int scissor[4]);
@@ -106,6 +114,8 @@ private:
     std::vector<Batch> _batches;
     std::vector<std::uint32_t> _indices;
     std::vector<TextLine> _lines;
+    std::string _fontPath;
+    bool _folderSet = false;
     int _outputHeight = 0;
     int _drawCalls = 0;
     std::size_t _linesDrawn = 0;

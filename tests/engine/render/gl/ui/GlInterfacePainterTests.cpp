@@ -1,9 +1,11 @@
+#include "engine/assets/AssetDatabase.h"
 #include "engine/log/Log.h"
 #include "engine/render/gl/ui/GlInterfacePainter.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLines.h"
 #include "tests/engine/render/gl/ui/InterfacePaintFixture.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -345,5 +347,40 @@ TEST(GlInterfacePainterWithoutContext, RefusesToStart)
     list.AddImage("", {0, 0, 10, 10}, Color::White());
     painter.Paint(list, ScreenFit::Make({10, 10}, 10, 10), 10, 10);
     EXPECT_EQ(painter.DrawCalls(), 0);
+}
+} // namespace
+
+namespace
+{
+class GlInterfacePainterFollowsTheRuntime : public InterfaceTesting::InterfacePaintFixture
+{
+};
+
+TEST_F(GlInterfacePainterFollowsTheRuntime, TextsMeasureWithThePaintersFontOnceItHasPainted)
+{
+    Text& label = Element(canvasObject, "Label", 10, 10, 100, 40).Owner().AddComponent<Text>();
+    label.text = "WWWW";
+    label.fontSize = 20;
+    EXPECT_FLOAT_EQ(label.PreferredSize().x, 40.0f) << "before: the estimate";
+    PaintInterface();
+    const FontMetrics* metrics = runtime.TryService<FontMetrics>();
+    ASSERT_NE(metrics, nullptr);
+    EXPECT_TRUE(metrics->HasFont());
+    EXPECT_FLOAT_EQ(label.PreferredSize().x, MeasureTextRun("WWWW", painter.Atlas().Metrics()) * 20.0f);
+}
+
+TEST_F(GlInterfacePainterFollowsTheRuntime, SpriteNamesResolveBelowTheRuntimesAssetsFolder)
+{
+    GlInterfacePainter fresh;
+    ASSERT_TRUE(fresh.Init(""));
+    runtime.Service<AssetDatabase>().SetRoot(KESTRUNE_TEST_DATA_DIR "/interface");
+    list.Clear();
+    list.AddImage("quads", {20, 20, 80, 80}, Color::White());
+    fresh.Paint(list, Fit(), Width, Height);
+    EXPECT_EQ(fresh.Images().Folder(), KESTRUNE_TEST_DATA_DIR "/interface");
+    EXPECT_EQ(fresh.Images().Size(), 1u);
+    GlImageCache::Texture texture;
+    EXPECT_TRUE(fresh.Images().TryGet("quads", texture));
+    EXPECT_EQ(texture.width, 8);
 }
 } // namespace
