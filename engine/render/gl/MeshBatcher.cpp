@@ -147,10 +147,11 @@ void MeshBatcher::Add(std::uint32_t meshId, const std::string* texture, const Ve
     for (const Vector3& v : c)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
-    // Half the extent along each world axis: half the sum of the columns' absolute parts.
-    const Vector3 half{0.5f * (std::fabs(c[0].x) + std::fabs(c[1].x) + std::fabs(c[2].x)),
-                       0.5f * (std::fabs(c[0].y) + std::fabs(c[1].y) + std::fabs(c[2].y)),
-                       0.5f * (std::fabs(c[0].z) + std::fabs(c[1].z) + std::fabs(c[2].z))};
+    // Half the extent along each world axis: the columns' absolute parts times the mesh's own half size.
+    const Vector3 h = MeshLibrary::Instance().HalfExtents(meshId);
+    const Vector3 half{std::fabs(c[0].x) * h.x + std::fabs(c[1].x) * h.y + std::fabs(c[2].x) * h.z,
+                       std::fabs(c[0].y) * h.x + std::fabs(c[1].y) * h.y + std::fabs(c[2].y) * h.z,
+                       std::fabs(c[0].z) * h.x + std::fabs(c[1].z) * h.y + std::fabs(c[2].z) * h.z};
     const Vector3 viewCentre = _view->ToView(p);
     if (!_view->MayShow(viewCentre, half.Magnitude() + CullMargin)) return;
     std::uint32_t textureIndex = 0;

@@ -79,7 +79,11 @@ std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, bool coarse)
         if (_meshes[i].shape == shape && _meshes[i].steps == steps && _meshes[i].coarse == coarse)
             return static_cast<std::uint32_t>(i);
     const float step = shape == MeshShape::Capsule ? ProportionStep : RoundnessStep;
-    _meshes.push_back({shape, steps, coarse, Build(shape, static_cast<float>(steps) * step, coarse)});
+    _meshes.push_back({shape, steps, coarse, Build(shape, static_cast<float>(steps) * step, coarse), {}});
+    Vector3& half = _meshes.back().halfExtents;
+    for (const MeshVertex& v : _meshes.back().mesh.vertices)
+        half = {std::fmax(half.x, std::fabs(v.px)), std::fmax(half.y, std::fabs(v.py)),
+                std::fmax(half.z, std::fabs(v.pz))};
     return static_cast<std::uint32_t>(_meshes.size() - 1);
 }
 
@@ -89,6 +93,11 @@ std::uint32_t MeshLibrary::CoarseOf(std::uint32_t id)
     const MeshShape shape = _meshes[id].shape;
     if (shape == MeshShape::Box || shape == MeshShape::Plane) return id;
     return FindOrBuild(shape, _meshes[id].steps, true);
+}
+
+Vector3 MeshLibrary::HalfExtents(std::uint32_t id) const
+{
+    return id < _meshes.size() ? _meshes[id].halfExtents : Vector3{};
 }
 
 const MeshData& MeshLibrary::Get(std::uint32_t id) const

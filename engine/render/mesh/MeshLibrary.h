@@ -41,6 +41,8 @@ public:
     std::uint32_t FindCapsule(float heightOverDiameter, bool coarse = false);
     // The coarse cut of the same shape as `id` (itself when it is coarse or flat; an unknown id stays).
     std::uint32_t CoarseOf(std::uint32_t id);
+    // Half the mesh's size along its own axes (0.5 for the unit shapes; 1 along y for a capsule 2 high).
+    Vector3 HalfExtents(std::uint32_t id) const;
     // The mesh of an id from Find; an unknown id gives an empty mesh.
     const MeshData& Get(std::uint32_t id) const;
     std::size_t Count() const { return _meshes.size(); }
@@ -54,6 +56,7 @@ private:
         int steps;
         bool coarse;
         MeshData mesh;
+        Vector3 halfExtents;
     };
     std::uint32_t FindOrBuild(MeshShape shape, int steps, bool coarse);
     // A deque keeps the meshes where they are as more are added.

@@ -3,6 +3,7 @@
 #include "engine/animation/Renderer.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/effects/particles/ParticleEmitter.h"
+#include "engine/physics/Aabb.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/mesh/MeshMaterial.h"
@@ -104,6 +105,43 @@ TEST_F(GlFrameRendererTest, InstancedAndSingleDrawsGiveTheSamePicture)
     for (std::size_t i = 0; i < pixels.size(); ++i)
         if (instanced[i] != pixels[i]) ++differing;
     EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(GlFrameRendererTest, TheShadowMapCoversTheGroundInViewNotTheWholeGround)
+{
+    AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {200, 1, 200});
+    AddMesh("Enemy", MeshShape::Capsule, {0, 1, 0});
+    LookFrom({0, 8, -8}, {0, 0, 0});
+    Draw();
+    const Aabb& area = renderer->Shadows().Area();
+    EXPECT_LT(area.max.x - area.min.x, 60.0f);
+    EXPECT_LT(area.max.z - area.min.z, 90.0f);
+    // The point the camera looks at is inside, and so is the top of the enemy.
+    EXPECT_LE(area.min.x, 0.0f);
+    EXPECT_GE(area.max.x, 0.0f);
+    EXPECT_LE(area.min.z, 0.0f);
+    EXPECT_GE(area.max.z, 0.0f);
+    EXPECT_GE(area.max.y, 1.9f);
+}
+
+TEST_F(GlFrameRendererTest, TranslucentMeshesDrawFarFirstAfterTheOpaqueOnesAndOutOfViewOnesAreLeftOut)
+{
+    AddMesh("Near glass", MeshShape::Sphere, {0, 0, -2}).tint = {1, 1, 1, 0.5f};
+    AddMesh("Far glass", MeshShape::Sphere, {0, 0, 4}).tint = {1, 1, 1, 0.5f};
+    AddMesh("Solid", MeshShape::Box, {0, 0, 8});
+    AddMesh("Behind", MeshShape::Box, {0, 0, -30});
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    Draw();
+    // The two spheres, neighbours in the far-first order with one key, share a batch.
+    const auto& batches = renderer->Batches().Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_FALSE(batches[0].translucent);
+    EXPECT_TRUE(batches[1].translucent);
+    ASSERT_EQ(batches[1].count, 2u);
+    const auto& instances = renderer->Batches().Instances();
+    EXPECT_FLOAT_EQ(instances[batches[1].first].row2[3], 4.0f);
+    EXPECT_FLOAT_EQ(instances[batches[1].first + 1].row2[3], -2.0f);
+    EXPECT_EQ(renderer->LastStats().instances, 3u);
 }
 
 TEST_F(GlFrameRendererTest, APaletteSlotRecoloursItsMaterial)
