@@ -45,7 +45,7 @@ public:
     const FontMetrics& Metrics() const { return _metrics; }
 
     // The glyph of a code point, packed now if it was not (null when the font has none or the atlas is
-    // full). Valid until the next Find.
+    // full; either is remembered, so it is not tried again). Valid as long as the atlas.
     const Glyph* Find(char32_t codePoint);
     // Sends glyphs packed since the last call to the texture (with new mipmaps); nothing when none were.
     void Upload();
@@ -66,7 +66,7 @@ private:
     int _shelfY = 0;
     int _shelfHeight = 0;
     std::size_t _count = 0;
-    // Looked-up glyphs; a null entry is a code point the font lacks (not rendered again and again).
+    // Looked-up code points; one not `provided` has no glyph and is not rendered again and again.
     struct Entry
     {
         bool known = false;

@@ -220,6 +220,17 @@ TEST_F(GlInterfacePainterTest, AWordWiderThanTheBoxBreaksBetweenItsLetters)
     EXPECT_FALSE(PaintedOutside(box, &White));
 }
 
+TEST_F(GlInterfacePainterTest, CharactersBeyondLatinArePackedIntoTheAtlasOnceOnFirstUse)
+{
+    Label({20, 20, 280, 200}, "\xCE\xA9 \xE2\x82\xAC \xCE\xA9", 40, false); // Omega, euro, omega
+    const std::size_t before = painter.Atlas().GlyphCount();
+    PaintInterface();
+    EXPECT_EQ(painter.Atlas().GlyphCount(), before + 2);
+    EXPECT_TRUE(PaintedOutside({0, 0, 0, 0}, &White)) << "the new glyphs are drawn";
+    PaintInterface();
+    EXPECT_EQ(painter.Atlas().GlyphCount(), before + 2) << "packed once";
+}
+
 TEST_F(GlInterfacePainterTest, ARoundedRectangleHasBackgroundCornersItsColourInsideAndItsBorderAtTheEdge)
 {
     const Color fill(0.95f, 0.6f, 0.15f, 1.0f);
