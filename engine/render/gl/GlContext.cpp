@@ -58,18 +58,20 @@ GlContext::~GlContext()
 bool GlContext::Create(const Options& options)
 {
     Destroy();
-    // Video, once started here, stays up until the process ends: stopping it unloads the display and GL
-    // libraries, whose one-time allocations would then read as leaked (and unloaded code cannot be
-    // told apart in a leak report).
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    // Video stays up from the first context until the process ends (a reference of its own, never
+    // given back): stopping it unloads the display and GL libraries, whose one-time allocations would
+    // then read as leaked (and unloaded code cannot be told apart in a leak report).
+    static const bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoKept)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            _failure = fmt::format("no GL: the video system did not start ({})", SDL_GetError());
-            Log::Error(_failure);
-            return false;
-        }
+        _failure = fmt::format("no GL: the video system did not start ({})", SDL_GetError());
+        Log::Error(_failure);
+        return false;
     }
+    // The GL library likewise: SDL unloads it with the last GL window, and loading it once more here,
+    // never to be unloaded, keeps it (and its one-time allocations) in place between contexts.
+    static const bool libraryKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)libraryKept;
     std::string esWhy;
     std::string coreWhy;
     if (!options.forceCore && TryCreate(options, Api::Es30, esWhy)) return true;
