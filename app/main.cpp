@@ -115,37 +115,46 @@ int Play(PlayOptions& play)
     std::string what = "No display";
     if (Kestrune::App::HasDisplay(whyNot))
     {
-        HostOptions windowed = host;
-        windowed.echo = play.verbose ? Kestrune::App::LogEcho::All : Kestrune::App::LogEcho::Errors;
-        windowed.tags = Kestrune::App::ColourTagsFor(play.verbose ? stdout : stderr);
-        windowed.logFile = true;
-        std::function<void(GameHost&)> greedy;
-        Kestrune::App::MakeBotHook(play.bot, host.seed, greedy);
-        play.window.beforeFrame = greedy;
-        if (greedy && play.window.script.empty())
+        std::string noGl;
+        if (!Kestrune::App::CanOpenGlWindow(noGl))
         {
-            // The bot plays the battles; the presser starts them and plays on after each end. A script
-            // presses the menus itself.
-            auto menus = std::make_shared<Kestrune::App::MenuPresser>();
-            play.window.beforeFrame = [menus, greedy](GameHost& g)
-            {
-                menus->BeforeFrame(g);
-                greedy(g);
-            };
+            what = "No GL window";
+            whyNot = noGl;
         }
-        GameHost game(windowed);
-        Kestrune::App::ServeDebugControl(game.Runtime(), play.debug);
-        const int code = Kestrune::App::RunWindowed(game, play.window, &whyNot);
-        if (code != Kestrune::App::WindowDidNotOpen) return code;
-        what = "No window";
-        // SDL does not always say why; "Could not open the window: " then reads better without the colon.
-        while (!whyNot.empty() && (whyNot.back() == ' ' || whyNot.back() == ':'))
-            whyNot.pop_back();
+        else
+        {
+            HostOptions windowed = host;
+            windowed.echo = play.verbose ? Kestrune::App::LogEcho::All : Kestrune::App::LogEcho::Errors;
+            windowed.tags = Kestrune::App::ColourTagsFor(play.verbose ? stdout : stderr);
+            windowed.logFile = true;
+            std::function<void(GameHost&)> greedy;
+            Kestrune::App::MakeBotHook(play.bot, host.seed, greedy);
+            play.window.beforeFrame = greedy;
+            if (greedy && play.window.script.empty())
+            {
+                // The bot plays the battles; the presser starts them and plays on after each end. A script
+                // presses the menus itself.
+                auto menus = std::make_shared<Kestrune::App::MenuPresser>();
+                play.window.beforeFrame = [menus, greedy](GameHost& g)
+                {
+                    menus->BeforeFrame(g);
+                    greedy(g);
+                };
+            }
+            GameHost game(windowed);
+            Kestrune::App::ServeDebugControl(game.Runtime(), play.debug);
+            const int code = Kestrune::App::RunWindowed(game, play.window, &whyNot);
+            if (code != Kestrune::App::WindowDidNotOpen) return code;
+            what = "No window";
+            // SDL does not always say why; "Could not open the window: " then reads better without the colon.
+            while (!whyNot.empty() && (whyNot.back() == ' ' || whyNot.back() == ':'))
+                whyNot.pop_back();
+        }
     }
     if (Kestrune::App::NeedsWindow(play.window))
     {
-        std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display (%s)\n",
-                     whyNot.c_str());
+        std::fprintf(stderr, "error: --screenshot, --script and --frame-stats need a display%s (%s)\n",
+                     what == "No GL window" ? " with GL" : "", whyNot.c_str());
         return 2;
     }
     std::printf("%s (%s): the greedy bot plays your current level here, drawn once a game second.\n",
@@ -235,8 +244,9 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::Range(0.0, 1000.0));
     playCommand->add_flag("--verbose", play.verbose, "Print every log line here too (default: errors only)");
-    playCommand->add_flag("--debug", play.debug,
-                          "Show the debug panel and let the debug keys work (Shift + S, W, L, R; default: off)");
+    playCommand->add_flag(
+        "--debug", play.debug,
+        "Show the debug panel and let the debug keys work (Shift + S, W, L, R; default: off)");
     playCommand->add_flag(
         "--json", play.json,
         "Terminal view: end each level and the run with JSON lines (as sim does) instead of "

@@ -14,7 +14,8 @@ targets=("$@")
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev fonts-dejavu-core
+  libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )
 # What the tests, the benchmarks, the sanitizer and fuzz builds and the window tests add.
 test_packages=(

@@ -5,10 +5,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/render/FrameRenderer.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlFrameRenderer.h"
 
 #include <SDL.h>
+#include <vector>
 
 namespace Kestrune::App
 {
@@ -16,10 +19,16 @@ GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow()
 {
+    // The renderer's GL objects go while their context is still there.
+    if (_gl) _gl->MakeCurrent();
     _frameRenderer.reset();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_window) SDL_DestroyWindow(_window);
+    _gl.reset();
     if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Window* GameWindow::Handle() const
+{
+    return _gl ? _gl->Window() : nullptr;
 }
 
 bool GameWindow::Open(Engine::Runtime& runtime, const std::string& title)
@@ -30,29 +39,24 @@ bool GameWindow::Open(Engine::Runtime& runtime, const std::string& title)
         return false;
     }
     _videoStarted = true;
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth,
-                               DefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window)
-    {
-        Engine::Log::Error(std::string("Could not open the window: ") + SDL_GetError());
-        return false;
-    }
+    Engine::GlContext::Options options;
+    options.title = title;
+    options.width = DefaultWidth;
+    options.height = DefaultHeight;
     // No vsync: the loop paces itself at the game's target frame rate.
-    _renderer = SDL_CreateRenderer(_window, -1, 0);
-    if (!_renderer)
+    options.vsync = false;
+    _gl = std::make_unique<Engine::GlContext>();
+    if (!_gl->Create(options)) return false;
+    _frameRenderer = std::make_unique<Engine::GlFrameRenderer>(*_gl);
+    if (!_frameRenderer->Init(Engine::TextCache::FindDefaultFont()))
     {
-        Engine::Log::Error(std::string("Could not create the renderer: ") + SDL_GetError());
+        Engine::Log::Error("Could not set up the GL renderer");
         return false;
     }
-    _frameRenderer = std::make_unique<Engine::FrameRenderer>(_renderer);
-    // Without its font the frame renderer still draws everything but text (it has said why).
-    if (!_frameRenderer->Ok()) Engine::Log::Warning("The window draws without text");
     UpdateSize(runtime);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(_renderer, &info);
     Engine::Log::Info("Window " + std::to_string(DefaultWidth) + "x" + std::to_string(DefaultHeight) +
                       ", drawn at " + std::to_string(PixelWidth()) + "x" + std::to_string(PixelHeight()) +
-                      " pixels by the " + (info.name ? info.name : "unknown") + " renderer");
+                      " pixels by " + _gl->Renderer() + " (" + _gl->Version() + ")");
     return true;
 }
 
@@ -112,8 +116,9 @@ void GameWindow::HandleEvent(const SDL_Event& event, Engine::Runtime& runtime)
 void GameWindow::UpdateSize(Engine::Runtime& runtime)
 {
     int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(_window, &w, &h);
-    if (SDL_GetRendererOutputSize(_renderer, &pw, &ph) != 0 || pw < 1 || ph < 1) return;
+    SDL_GetWindowSize(Handle(), &w, &h);
+    _gl->DrawableSize(pw, ph);
+    if (pw < 1 || ph < 1) return;
     _mapping.windowWidth = w;
     _mapping.windowHeight = h;
     Engine::Input& input = runtime.Service<Engine::Input>();
@@ -132,13 +137,16 @@ void GameWindow::Draw(Engine::Runtime& runtime)
 
 bool GameWindow::SaveScreenshot(const std::string& path)
 {
-    if (Engine::SavePng(_renderer, PixelWidth(), PixelHeight(), path)) return true;
+    std::vector<std::uint8_t> rgba;
+    if (_frameRenderer->ReadPixels(rgba) &&
+        Engine::SavePngRgba(rgba, _frameRenderer->Width(), _frameRenderer->Height(), path))
+        return true;
     Engine::Log::Error("Could not save the screenshot " + path);
     return false;
 }
 
 void GameWindow::Present()
 {
-    SDL_RenderPresent(_renderer);
+    _frameRenderer->Present();
 }
 } // namespace Kestrune::App

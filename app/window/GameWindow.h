@@ -6,20 +6,21 @@
 #include <string>
 
 struct SDL_Window;
-struct SDL_Renderer;
 union SDL_Event;
 
 namespace Engine
 {
-class FrameRenderer;
+class GlContext;
+class GlFrameRenderer;
 class Runtime;
 } // namespace Engine
 
 namespace Kestrune::App
 {
-// The game's one window: a resizable, high-DPI aware SDL window with its renderer, drawn at the
-// drawable's pixel size. It feeds the runtime's Input from SDL's events (the mouse is finger 0, in the
-// game's pixel space) and keeps the Input's screen size equal to the drawable size.
+// The game's one window: a resizable, high-DPI aware SDL window with an OpenGL ES 3.0 context (desktop
+// GL 3.3 core where ES is not offered), drawn by the GL frame renderer at the drawable's pixel size. It feeds
+// the runtime's Input from SDL's events (the mouse is finger 0, in the game's pixel space) and keeps the
+// Input's screen size equal to the drawable size.
 class GameWindow
 {
 public:
@@ -33,8 +34,8 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Opens the window and its renderer and sets the runtime Input's screen size. False (error line)
-    // when SDL's video, the window, the renderer or the frame renderer fails.
+    // Opens the window and its GL context and sets the runtime Input's screen size. False (error line)
+    // when SDL's video, the window, the context or the frame renderer fails.
     bool Open(Engine::Runtime& runtime, const std::string& title);
     // Takes every waiting SDL event: pointer and keys into the Input, focus to the application, a new
     // size to the Input. A close request is only noted (CloseRequested); the caller quits.
@@ -48,7 +49,7 @@ public:
     void Present();
 
     // The SDL window (null before Open); owned by this object.
-    SDL_Window* Handle() const { return _window; }
+    SDL_Window* Handle() const;
     int PixelWidth() const { return _mapping.drawableWidth; }
     int PixelHeight() const { return _mapping.drawableHeight; }
 
@@ -57,9 +58,8 @@ private:
     // Reads the window and drawable sizes; a changed drawable size goes to the Input.
     void UpdateSize(Engine::Runtime& runtime);
 
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    std::unique_ptr<Engine::FrameRenderer> _frameRenderer;
+    std::unique_ptr<Engine::GlContext> _gl;
+    std::unique_ptr<Engine::GlFrameRenderer> _frameRenderer;
     ScreenMapping _mapping;
     bool _videoStarted = false;
     bool _closeRequested = false;

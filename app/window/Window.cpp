@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/scene/SceneManager.h"
 
 #include <CLI/CLI.hpp>
@@ -219,6 +220,23 @@ bool HasDisplay()
 {
     std::string whyNot;
     return HasDisplay(whyNot);
+}
+
+bool CanOpenGlWindow(std::string& why)
+{
+    // Video stays up from here on, as RunWindowed keeps it (see there).
+    static const bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoKept)
+    {
+        why = std::string("the video system did not start (") + SDL_GetError() + ")";
+        return false;
+    }
+    // The probe's own error line is not wanted: the caller says it once, its own way.
+    Engine::LogCapture quiet;
+    Engine::GlContext probe;
+    if (probe.CreateOffscreen(16, 16)) return true;
+    why = probe.FailureReason();
+    return false;
 }
 
 int RunWindowed(GameHost& host, const WindowOptions& options, std::string* whyNoWindow)

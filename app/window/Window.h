@@ -39,6 +39,9 @@ bool NeedsWindow(const WindowOptions& options);
 // into nothing). Otherwise false, with `whyNot` saying which, in a few words.
 bool HasDisplay(std::string& whyNot);
 bool HasDisplay();
+// True when the display gives an OpenGL ES 3.0 (or desktop 3.3 core) context; otherwise `why` says what
+// failed, in one line. Tried with a small hidden window that is closed again.
+bool CanOpenGlWindow(std::string& why);
 
 // What RunWindowed returns when the window could not be opened: the caller may play without one.
 constexpr int WindowDidNotOpen = -1;

@@ -36,6 +36,9 @@ struct FeedbackEffect
         Spawn,
         // duration: holds the effects after it back.
         Delay,
+        // target: a burst of every active ParticleEmitter on the target (its children too) at the play
+        // position.
+        Particles,
     };
 
     Type type = Type::PunchScale;

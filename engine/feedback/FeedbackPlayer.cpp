@@ -3,6 +3,7 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
+#include "engine/effects/particles/ParticleEmitter.h"
 #include "engine/feedback/FeedbackSounds.h"
 #include "engine/log/Log.h"
 #include "engine/pool/ObjectPool.h"
@@ -20,7 +21,8 @@ static const EnumNames<FeedbackEffect::Type>
                  {FeedbackEffect::Type::MaterialSwap, "MaterialSwap"},
                  {FeedbackEffect::Type::Sound, "Sound"},
                  {FeedbackEffect::Type::Spawn, "Spawn"},
-                 {FeedbackEffect::Type::Delay, "Delay"}});
+                 {FeedbackEffect::Type::Delay, "Delay"},
+                 {FeedbackEffect::Type::Particles, "Particles"}});
 static const auto registration = ComponentType<FeedbackPlayer>("FeedbackPlayer")
                                      .Field("effects", &FeedbackPlayer::effects)
                                      .Field("unscaledTime", &FeedbackPlayer::unscaledTime);
@@ -151,6 +153,15 @@ void FeedbackPlayer::Start(std::uint32_t index)
         break;
     case FeedbackEffect::Type::Delay:
         break;
+    case FeedbackEffect::Type::Particles:
+    {
+        _emitters.clear();
+        TargetOf(effect).GetComponentsInChildren(_emitters, false);
+        if (_emitters.empty()) Warn(index, "finds no active ParticleEmitter on its target");
+        for (ParticleEmitter* emitter : _emitters)
+            emitter->Burst(_position);
+        break;
+    }
     }
 }
 

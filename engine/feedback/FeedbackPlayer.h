@@ -76,7 +76,8 @@ private:
 
     std::vector<Run> _runs;
     std::vector<Override> _overrides;
-    std::vector<Renderer*> _renderers; // scratch
+    std::vector<Renderer*> _renderers;             // scratch
+    std::vector<class ParticleEmitter*> _emitters; // scratch
     Vector3 _position;
     float _time = 0.0f;
     std::uint32_t _playCount = 0;

@@ -10,9 +10,6 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/ViewProjector.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,19 +159,6 @@ void FrameRenderer::DrawInterface(Runtime& runtime)
     const EventSystem* events = runtime.TryService<EventSystem>();
     if (!events) return;
     _ui.Build(*events);
-    for (const UiDrawList::Item& item : _ui.Items())
-    {
-        if (item.image)
-        {
-            _paint.AddImage(item.image->spriteName, item.rect, item.color);
-        }
-        else if (item.text)
-        {
-            // The label's em in screen pixels: its size times every scale above it.
-            const float scale = std::fabs(UiSpace::Of(item.text->Owner()).scale.y);
-            _paint.AddText(item.text->text, item.rect, item.color,
-                           static_cast<float>(item.text->fontSize) * scale, item.text->alignment);
-        }
-    }
+    _paint.AddInterface(_ui);
 }
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Alignment.h"
 #include "engine/ui/UiRect.h"
 
@@ -10,9 +11,13 @@
 
 namespace Engine
 {
+class UiDrawList;
+
 // Flat 2D things to paint over the 3D scene, in painting order (bottom first): rectangles, ellipses and
-// text, in game pixels with the origin at the bottom-left. Texts are views into the labels' own
-// strings: valid until the labels change, so paint within the frame the list was filled in.
+// text, in game pixels with the origin at the bottom-left. Texts and image names are views into the
+// components' own strings: valid until they change, so paint within the frame the list was filled in.
+// The style fields (image, corners, border, shadow, nine-slice, wrap, clip) are drawn by the GL
+// interface painter; the SDL painter draws the plain shapes and texts and ignores them.
 class PaintList
 {
 public:
@@ -33,6 +38,27 @@ public:
         // Height of one em, game pixels.
         float fontPixels = 0.0f;
         Alignment alignment = Alignment::MiddleCenter;
+        // Texts: lines also break to stay within the box's width.
+        bool wrap = false;
+
+        // Shapes: the sprite to draw, found by name (empty, or not found: the plain shape).
+        std::string_view image;
+        // Game pixels: corner radius, outline width (inside the edge), shadow offset (y up) and blur.
+        float cornerRadius = 0.0f;
+        float borderWidth = 0.0f;
+        Color borderColor;
+        Vector2 shadowOffset;
+        Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+        float shadowBlur = 0.0f;
+        // Nine-slice borders in sprite pixels (left and bottom, right and top; zero: no slicing) and
+        // the game pixels a sprite pixel covers.
+        Vector2 sliceMin;
+        Vector2 sliceMax;
+        float slicePixels = 1.0f;
+
+        // When set, nothing of the item is painted outside `clip` (game pixels).
+        bool clipped = false;
+        UiRect clip;
     };
 
     void Clear() { _items.clear(); }
@@ -40,6 +66,11 @@ public:
     void AddImage(std::string_view spriteName, const UiRect& rect, const Color& color);
     void AddText(std::string_view text, const UiRect& rect, const Color& color, float fontPixels,
                  Alignment alignment);
+    // An item as it is (the caller sets the fields; nothing is checked or dropped).
+    void Add(const Item& item) { _items.push_back(item); }
+    // Every image and text of the interface's draw list, with its style, wrap and mask clip; sizes
+    // given in canvas units become game pixels by the element's scale.
+    void AddInterface(const UiDrawList& ui);
     // Appends `count` items of `other` from `first` on.
     void Append(const PaintList& other, std::size_t first, std::size_t count);
     const std::vector<Item>& Items() const { return _items; }

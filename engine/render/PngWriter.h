@@ -1,7 +1,9 @@
 #pragma once
 
 #include <SDL.h>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -9,4 +11,7 @@ namespace Engine
 // as an 8-bit RGB PNG. False, with an error line, when the renderer is null, the size is not positive,
 // the pixels cannot be read or the file cannot be written (a file it started is removed).
 bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path);
+// Writes w x h RGBA pixels (rows top first, alpha dropped) to `path` as an 8-bit RGB PNG; false, with
+// an error line, when the size is not positive or does not match the buffer, or the file fails.
+bool SavePngRgba(const std::vector<std::uint8_t>& rgba, int w, int h, const std::string& path);
 } // namespace Engine

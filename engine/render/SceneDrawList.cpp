@@ -2,7 +2,9 @@
 
 #include "engine/animation/Renderer.h"
 #include "engine/core/Runtime.h"
+#include "engine/effects/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -53,6 +55,22 @@ bool HasRect(const SceneObject& object)
     return false;
 }
 
+bool HasLiveMesh(const SceneObject& object)
+{
+    for (const auto& c : object.Components())
+        if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get()); m && Live(*m)) return true;
+    return false;
+}
+
+// Whether `object` is drawn by meshes: a live MeshRenderer on it or on one of its shown children.
+bool MeshDrawn(const SceneObject& object)
+{
+    if (HasLiveMesh(object)) return true;
+    for (const auto& child : object.Children())
+        if (Shown(*child) && HasLiveMesh(*child)) return true;
+    return false;
+}
+
 const Renderer* LiveRenderer(const SceneObject& object)
 {
     for (const auto& c : object.Components())
@@ -96,6 +114,8 @@ void SceneDrawList::Build(Runtime& runtime)
 {
     _shapes.clear();
     _texts.clear();
+    _meshes.clear();
+    _emitters.clear();
     _panels.clear();
     SceneManager& scenes = runtime.Scenes();
     for (const auto& scene : scenes.LoadedScenes())
@@ -129,12 +149,14 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
 
     bool shaped = false;
     const std::size_t firstShape = _shapes.size();
+    const bool meshDrawn = MeshDrawn(object);
     for (const auto& c : object.Components())
     {
         if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
         {
             if (!Live(*collider)) continue;
             hasCollider = true;
+            if (meshDrawn) continue;
             const Renderer* look = renderer ? renderer : parentRenderer;
             if (!look && collider->isTrigger) continue;
             const Shape shape = collider->ComputeWorldShape();
@@ -147,9 +169,18 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
         {
             _texts.push_back(text);
         }
+        else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get()); mesh && Live(*mesh))
+        {
+            _meshes.push_back(mesh);
+        }
+        else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get());
+                 emitter && Live(*emitter))
+        {
+            _emitters.push_back(emitter);
+        }
     }
     if (shaped) ApplyLookPart(object, firstShape);
-    if (renderer && !hasCollider && !parentShaped && !ChildHasCollider(object))
+    if (renderer && !meshDrawn && !hasCollider && !parentShaped && !ChildHasCollider(object))
     {
         const Transform& t = object.GetTransform();
         const Vector3 s = t.LossyScale();
@@ -159,7 +190,7 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
         if (box.IsValid()) _shapes.push_back({box, renderer->DrawnMaterial().color});
     }
     for (const auto& child : object.Children())
-        Visit(*child, renderer, shaped, depth + 1);
+        Visit(*child, renderer, shaped || meshDrawn, depth + 1);
 }
 } // namespace Engine
 

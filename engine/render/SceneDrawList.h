@@ -7,6 +7,8 @@
 
 namespace Engine
 {
+class MeshRenderer;
+class ParticleEmitter;
 class Renderer;
 class Runtime;
 class SceneObject;
@@ -27,6 +29,8 @@ class WorldText;
 //   a drawn shape it is a part of that shape's look (an enemy's body): the first such part's local
 //   scale (a hit's squash) scales the shape about the part's position, and its material override (a
 //   flash) colours it;
+// - every active MeshRenderer (meshes, for the GL renderer) and ParticleEmitter; an object with a live
+//   MeshRenderer on itself or on a child shows its meshes instead of the shapes and the marker above;
 // - every active WorldText;
 // - every interface element outside a canvas (an object with a RectTransform whose parent has none):
 //   a world panel, such as a health bar, drawn by the overlays with its children.
@@ -49,6 +53,8 @@ public:
 
     const std::vector<ShapeItem>& Shapes() const { return _shapes; }
     const std::vector<const WorldText*>& Texts() const { return _texts; }
+    const std::vector<const MeshRenderer*>& Meshes() const { return _meshes; }
+    const std::vector<const ParticleEmitter*>& Emitters() const { return _emitters; }
     // Root objects of the world panels.
     const std::vector<const SceneObject*>& Panels() const { return _panels; }
 
@@ -68,6 +74,8 @@ private:
 
     std::vector<ShapeItem> _shapes;
     std::vector<const WorldText*> _texts;
+    std::vector<const MeshRenderer*> _meshes;
+    std::vector<const ParticleEmitter*> _emitters;
     std::vector<const SceneObject*> _panels;
 };
 } // namespace Engine

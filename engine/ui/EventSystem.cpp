@@ -125,6 +125,7 @@ SceneObject* EventSystem::RaycastNode(SceneObject& object, const UiSpace& parent
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || depth > MaxDepth) return nullptr;
     const RectTransform* rect = nullptr;
     bool target = false;
+    bool masked = false;
     for (const auto& c : object.Components())
     {
         const std::uint32_t roles = UiKinds::Of(*c);
@@ -146,9 +147,15 @@ SceneObject* EventSystem::RaycastNode(SceneObject& object, const UiSpace& parent
         {
             rect = static_cast<const RectTransform*>(c.get());
         }
+        else if (roles & UiKinds::MaskBit)
+        {
+            masked = masked || c->IsActiveAndEnabled();
+        }
     }
     // The root canvas's own space is the one passed in; below it rectangles place the elements.
     const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
+    // What a mask hides cannot be hit either.
+    if (masked && !space.ScreenRect().Contains(screen)) return nullptr;
     const auto& children = object.Children();
     for (std::size_t i = children.size(); i-- > 0;)
     {

@@ -24,7 +24,8 @@ class LayoutSystem;
 // Hit test: the topmost element under a screen point. Canvases are tried from the top (see Canvas);
 // inside one, children before their parent and later siblings before earlier ones, so what is drawn
 // last is hit first. Only elements with a raycast-target Image or Text, or with a Button, can be hit,
-// and only where every canvas group on the element and above blocks raycasts.
+// and only where every canvas group on the element and above blocks raycasts and inside every
+// enabled RectMask on the element and above.
 //
 // One pointer is followed: the finger that went down while none was pressed; other fingers are
 // ignored until it comes up. Events, each looked up on the element under the pointer and then on

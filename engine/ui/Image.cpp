@@ -14,7 +14,15 @@ namespace
 const auto registration = ComponentType<Image>("Image")
                               .Field("spriteName", &Image::spriteName)
                               .Field<Color>("color", &Image::color)
-                              .Field<bool>("raycastTarget", &Image::raycastTarget);
+                              .Field<bool>("raycastTarget", &Image::raycastTarget)
+                              .Field("cornerRadius", &Image::cornerRadius)
+                              .Field("borderWidth", &Image::borderWidth)
+                              .Field("borderColor", &Image::borderColor)
+                              .Field("shadowOffset", &Image::shadowOffset)
+                              .Field("shadowColor", &Image::shadowColor)
+                              .Field("shadowBlur", &Image::shadowBlur)
+                              .Field("sliceMin", &Image::sliceMin)
+                              .Field("sliceMax", &Image::sliceMax);
 }
 
 bool Image::SetNativeSize()

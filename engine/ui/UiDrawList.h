@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/UiRect.h"
 
 #include <vector>
@@ -14,8 +15,8 @@ class Image;
 class Text;
 
 // What a drawer paints this frame, in painting order (bottom first): every active-and-enabled Image
-// and Text below the enabled root canvases, with its final screen rectangle and colour. Pointers are
-// valid until the end of the frame.
+// and Text below the enabled root canvases, with its final screen rectangle, colour, scale and the
+// rectangle its RectMasks clip it to. Pointers are valid until the end of the frame.
 class UiDrawList
 {
 public:
@@ -28,6 +29,15 @@ public:
         UiRect rect;
         // Graphic colour x tint, alpha times the canvas groups above.
         Color color;
+        // What the graphic's own colour was multiplied by to make `color` (its tint, the alpha also by
+        // the canvas groups): a drawer fades an image's outline and shadow with it.
+        Color multiplier;
+        // Screen pixels per canvas unit (the canvas scale factor times the local scales above).
+        Vector2 scale{1.0f, 1.0f};
+        // When `clipped`, nothing of the item shows outside `clip` (screen pixels): the intersection of
+        // the rectangles of the enabled RectMasks on it and above it. It may be empty.
+        bool clipped = false;
+        UiRect clip;
     };
 
     // Rebuilds the list; the storage is reused.

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +42,7 @@ std::uint32_t Classify(const Component& c)
     add(UiKinds::BeginDragBit, static_cast<const IBeginDragHandler*>(nullptr));
     add(UiKinds::DragBit, static_cast<const IDragHandler*>(nullptr));
     add(UiKinds::EndDragBit, static_cast<const IEndDragHandler*>(nullptr));
+    add(UiKinds::MaskBit, static_cast<const RectMask*>(nullptr));
     return bits;
 }
 

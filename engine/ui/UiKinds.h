@@ -16,6 +16,7 @@ class Text;
 class Button;
 class Canvas;
 class LayoutGroup;
+class RectMask;
 class IPointerEnterHandler;
 class IPointerExitHandler;
 class IPointerDownHandler;
@@ -50,6 +51,7 @@ public:
         DragBit = 1u << 14,
         EndDragBit = 1u << 15,
         DragAnyBit = BeginDragBit | DragBit | EndDragBit,
+        MaskBit = 1u << 16,
     };
 
     // The roles of `component`'s dynamic type.
@@ -92,6 +94,8 @@ public:
             return DragBit;
         else if constexpr (std::is_same_v<T, IEndDragHandler>)
             return EndDragBit;
+        else if constexpr (std::is_same_v<T, RectMask>)
+            return MaskBit;
         else
             static_assert(sizeof(T) == 0, "not an interface role");
     }

@@ -26,6 +26,15 @@ struct UiRect
     {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
+    // The overlap of two rectangles; zero-sized (at the nearer corner) when they do not overlap.
+    static constexpr UiRect Intersect(const UiRect& a, const UiRect& b)
+    {
+        const float x0 = a.x > b.x ? a.x : b.x;
+        const float y0 = a.y > b.y ? a.y : b.y;
+        const float x1 = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+        const float y1 = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0.0f, y1 > y0 ? y1 - y0 : 0.0f};
+    }
     // The rectangle spanned by two corners given in any order.
     static constexpr UiRect FromCorners(Vector2 a, Vector2 b)
     {

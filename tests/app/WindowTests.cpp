@@ -21,6 +21,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -629,24 +630,22 @@ bool ReadPng(const fs::path& path, Image& image)
 
 // [SECTION] The window on an offscreen display
 
-// The window itself on SDL's offscreen video driver: SDL events in, Input, focus and close out.
+// The window itself on a virtual display (its GL context needs one): SDL events in, Input, focus and
+// close out.
 class WindowEvents : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        _oldDriver = driver ? driver : "";
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!window.Open(runtime, "Kestrune")) GTEST_SKIP() << "SDL's offscreen video does not start here";
+        if (!Testing::VirtualDisplay::Ensure()) GTEST_SKIP() << "no display and no Xvfb";
+        if (!window.Open(runtime, "Kestrune")) GTEST_SKIP() << "no GL window on this display";
+        // The display's own events for the new window (shown, exposed, focused) come in first.
+        for (int i = 0; i < 10; ++i)
+        {
+            window.PumpEvents(runtime);
+            SDL_Delay(10);
+        }
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    void TearDown() override
-    {
-        if (_oldDriver.empty())
-            ::unsetenv("SDL_VIDEODRIVER");
-        else
-            ::setenv("SDL_VIDEODRIVER", _oldDriver.c_str(), 1);
     }
 
     // Queues the events, lets the window take them, and runs a frame so the Input applies them.
@@ -693,7 +692,6 @@ protected:
 
     Engine::Runtime runtime;
     Kestrune::App::GameWindow window;
-    std::string _oldDriver;
 };
 
 TEST_F(WindowEvents, TheScreenSizeIsTheDrawableSizeAndFollowsAResize)
@@ -925,6 +923,23 @@ protected:
 
     Testing::TempFolder folder{"kestrune-window"};
 };
+
+TEST_F(WindowPlay, WithoutAGlContextPlaySaysWhyInOneLineAndFallsBackToTheTerminal)
+{
+    // Mesa told to offer nothing newer than ES 2.0 and GL 2.1: no context the renderer can use.
+    const std::string old = "MESA_GLES_VERSION_OVERRIDE=2.0 MESA_GL_VERSION_OVERRIDE=2.1 ";
+    const Testing::CommandResult terminal = InDisplay(old + Play("--speed 0") + "\n");
+    EXPECT_EQ(terminal.code, 0) << terminal.out;
+    const std::regex why(R"(No GL window \(no GL: [^\n]*\): the greedy bot plays your current level here)");
+    EXPECT_TRUE(std::regex_search(terminal.out, why)) << terminal.out;
+    EXPECT_NE(terminal.out.find("-- level 1"), std::string::npos) << terminal.out;
+
+    const fs::path png = folder / "none.png";
+    const Testing::CommandResult shot = InDisplay(old + Play("--screenshot " + png.string()) + "\n");
+    EXPECT_EQ(shot.code, 2) << shot.out;
+    EXPECT_NE(shot.out.find("need a display with GL (no GL: "), std::string::npos) << shot.out;
+    EXPECT_FALSE(fs::exists(png));
+}
 
 TEST_F(WindowPlay, TheStartMenuShowsItsPlayButton)
 {

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -101,6 +102,41 @@ TEST_F(UiFileTest, InterfaceTemplateLoadsWithItsReferencesAndEnumerationNames)
     EXPECT_NEAR(slider.fillRect->anchorMax.x, 0.4f, 1e-6f);
 }
 
+TEST_F(UiFileTest, MasksWrappedTextsAndImageStylesLoadFromATemplate)
+{
+    Write("templates/Styled.json", R"({"root": {
+      "name": "Pages",
+      "components": [{"type": "RectTransform"}, {"type": "RectMask"}],
+      "children": [
+        {"name": "Card", "components": [
+          {"type": "RectTransform"},
+          {"type": "Image", "fields": {"spriteName": "coin", "cornerRadius": 24, "borderWidth": 4,
+                                       "borderColor": [0.1, 0.1, 0.2, 1], "shadowOffset": [0, -6],
+                                       "shadowColor": [0, 0, 0, 0.4], "shadowBlur": 8,
+                                       "sliceMin": [12, 12], "sliceMax": [12, 16]}}
+        ]},
+        {"name": "Question", "components": [
+          {"type": "RectTransform"}, {"type": "Text", "fields": {"text": "Continue?", "wrap": true}}
+        ]}
+      ]}})");
+    Template styled;
+    ASSERT_TRUE(assets.LoadTemplate("templates/Styled.json", styled));
+    SceneObject* copy = styled.Clone(&canvasObject);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetComponent<RectMask>(), nullptr);
+    const Image& card = *copy->Find("Card")->GetComponent<Image>();
+    EXPECT_FLOAT_EQ(card.cornerRadius, 24);
+    EXPECT_FLOAT_EQ(card.borderWidth, 4);
+    EXPECT_EQ(card.borderColor, (Color{0.1f, 0.1f, 0.2f, 1}));
+    EXPECT_EQ(card.shadowOffset, (Vector2{0, -6}));
+    EXPECT_EQ(card.shadowColor, (Color{0, 0, 0, 0.4f}));
+    EXPECT_FLOAT_EQ(card.shadowBlur, 8);
+    EXPECT_EQ(card.sliceMin, (Vector2{12, 12}));
+    EXPECT_EQ(card.sliceMax, (Vector2{12, 16}));
+    EXPECT_TRUE(card.IsSliced());
+    EXPECT_TRUE(copy->Find("Question")->GetComponent<Text>()->wrap);
+}
+
 TEST_F(UiFileTest, BadInterfaceValuesRefuseTheFile)
 {
     struct Case
@@ -146,6 +182,10 @@ TEST(UiRegistration, FieldsWriteTheConstructorDefaults)
         {"CanvasGroup", "blocksRaycasts", true},
         {"Button", "targetGraphic", nullptr},
         {"HorizontalLayoutGroup", "spacing", 0.0},
+        {"Text", "wrap", false},
+        {"Image", "cornerRadius", 0.0},
+        {"Image", "shadowColor", nlohmann::json::array({0.0, 0.0, 0.0, 0.0})},
+        {"Image", "sliceMax", nlohmann::json::array({0.0, 0.0})},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,114 @@
+#include "engine/render/mesh/MeshLibrary.h"
+
+#include "engine/assets/EnumNames.h"
+#include "engine/render/mesh/MeshBuilder.h"
+
+#include <cmath>
+
+namespace Engine
+{
+namespace
+{
+const EnumNames<MeshShape> shapeNames({{MeshShape::Box, "Box"},
+                                       {MeshShape::RoundedBox, "RoundedBox"},
+                                       {MeshShape::Sphere, "Sphere"},
+                                       {MeshShape::Capsule, "Capsule"},
+                                       {MeshShape::Cylinder, "Cylinder"},
+                                       {MeshShape::Cone, "Cone"},
+                                       {MeshShape::Plane, "Plane"},
+                                       {MeshShape::Arrow, "Arrow"},
+                                       {MeshShape::Pin, "Pin"}});
+
+MeshData Build(MeshShape shape, float parameter, bool coarse)
+{
+    const MeshBuilder::Detail& d = coarse ? MeshBuilder::Coarse : MeshBuilder::Fine;
+    switch (shape)
+    {
+    case MeshShape::Box:
+        return MeshBuilder::Box();
+    case MeshShape::RoundedBox:
+        return MeshBuilder::RoundedBox(parameter, d);
+    case MeshShape::Sphere:
+        return MeshBuilder::Sphere(d);
+    case MeshShape::Capsule:
+        return MeshBuilder::Capsule(parameter, d);
+    case MeshShape::Cylinder:
+        return MeshBuilder::Cylinder(d);
+    case MeshShape::Cone:
+        return MeshBuilder::Cone(d);
+    case MeshShape::Plane:
+        return MeshBuilder::Plane();
+    case MeshShape::Arrow:
+        return MeshBuilder::Arrow(d);
+    case MeshShape::Pin:
+        return MeshBuilder::Pin(d);
+    }
+    return {};
+}
+
+int Steps(float value, float low, float high, float step)
+{
+    const float v = std::isfinite(value) ? std::fmin(std::fmax(value, low), high) : low;
+    return static_cast<int>(std::lround(v / step));
+}
+} // namespace
+
+MeshLibrary& MeshLibrary::Instance()
+{
+    static MeshLibrary library;
+    return library;
+}
+
+std::uint32_t MeshLibrary::Find(MeshShape shape, float roundness, bool coarse)
+{
+    if (shape == MeshShape::Capsule) return FindCapsule(2.0f, coarse);
+    const int steps = shape == MeshShape::RoundedBox ? Steps(roundness, 0.0f, 0.5f, RoundnessStep) : 0;
+    // Flat shapes have one cut only.
+    if (shape == MeshShape::Box || shape == MeshShape::Plane) coarse = false;
+    return FindOrBuild(shape, steps, coarse);
+}
+
+std::uint32_t MeshLibrary::FindCapsule(float heightOverDiameter, bool coarse)
+{
+    return FindOrBuild(MeshShape::Capsule, Steps(heightOverDiameter, 1.0f, 64.0f, ProportionStep), coarse);
+}
+
+std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, bool coarse)
+{
+    for (std::size_t i = 0; i < _meshes.size(); ++i)
+        if (_meshes[i].shape == shape && _meshes[i].steps == steps && _meshes[i].coarse == coarse)
+            return static_cast<std::uint32_t>(i);
+    const float step = shape == MeshShape::Capsule ? ProportionStep : RoundnessStep;
+    _meshes.push_back({shape, steps, coarse, Build(shape, static_cast<float>(steps) * step, coarse), {}});
+    Vector3& half = _meshes.back().halfExtents;
+    for (const MeshVertex& v : _meshes.back().mesh.vertices)
+        half = {std::fmax(half.x, std::fabs(v.px)), std::fmax(half.y, std::fabs(v.py)),
+                std::fmax(half.z, std::fabs(v.pz))};
+    return static_cast<std::uint32_t>(_meshes.size() - 1);
+}
+
+std::uint32_t MeshLibrary::CoarseOf(std::uint32_t id)
+{
+    if (id >= _meshes.size() || _meshes[id].coarse) return id;
+    const MeshShape shape = _meshes[id].shape;
+    if (shape == MeshShape::Box || shape == MeshShape::Plane) return id;
+    return FindOrBuild(shape, _meshes[id].steps, true);
+}
+
+Vector3 MeshLibrary::HalfExtents(std::uint32_t id) const
+{
+    return id < _meshes.size() ? _meshes[id].halfExtents : Vector3{};
+}
+
+const MeshData& MeshLibrary::Get(std::uint32_t id) const
+{
+    return id < _meshes.size() ? _meshes[id].mesh : _empty;
+}
+
+std::string_view MeshLibrary::NameOf(MeshShape shape)
+{
+    std::string_view name = "?";
+    EnumNames<MeshShape>::TryGetName(shape, name);
+    return name;
+}
+} // namespace Engine

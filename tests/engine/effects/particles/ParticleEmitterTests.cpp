@@ -1,0 +1,152 @@
+// The particle emitter without drawing: bursts, rate, life, the pool's bound, its own random source,
+// local space, and bursts asked for by a feedback player.
+#include "engine/core/Runtime.h"
+#include "engine/effects/particles/ParticleEmitter.h"
+#include "engine/feedback/FeedbackPlayer.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+using namespace Engine;
+
+class ParticleEmitterTest : public testing::Test
+{
+protected:
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().CreateScene("Effects");
+
+    ParticleEmitter& MakeEmitter(const Vector3& at = {})
+    {
+        SceneObject& o = scene.CreateObject("Sparks");
+        o.GetTransform().SetPosition(at);
+        auto& emitter = o.AddComponent<ParticleEmitter>();
+        runtime.StepFrame(0.0f);
+        return emitter;
+    }
+    std::vector<ParticleInstance> Drawn(const ParticleEmitter& emitter) const
+    {
+        std::vector<ParticleInstance> out;
+        emitter.AppendInstances(out);
+        return out;
+    }
+};
+
+TEST_F(ParticleEmitterTest, ABurstLivesItsLifetimeAndTheRateKeepsSendingWhileEnabled)
+{
+    ParticleEmitter& emitter = MakeEmitter();
+    emitter.lifetime = 0.5f;
+    ASSERT_TRUE(emitter.Burst());
+    EXPECT_EQ(emitter.AliveCount(), 12u);
+    runtime.StepFrame(0.25f);
+    EXPECT_EQ(emitter.AliveCount(), 12u);
+    runtime.StepFrame(0.3f);
+    EXPECT_EQ(emitter.AliveCount(), 0u);
+
+    emitter.rate = 10.0f;
+    for (int i = 0; i < 20; ++i)
+        runtime.StepFrame(0.01f);
+    EXPECT_EQ(emitter.AliveCount(), 2u);
+    emitter.Owner().SetActive(false);
+    EXPECT_FALSE(emitter.Burst());
+}
+
+TEST_F(ParticleEmitterTest, TheColourAndSizeGoFromStartToEndAndGravityPullsDown)
+{
+    ParticleEmitter& emitter = MakeEmitter();
+    emitter.speed = 0.0f;
+    emitter.lifetime = 1.0f;
+    emitter.startColor = {1, 0, 0, 1};
+    emitter.endColor = {0, 0, 1, 0};
+    emitter.startSize = 1.0f;
+    emitter.endSize = 0.0f;
+    emitter.burstCount = 1;
+    emitter.Burst();
+    // Frames are capped at a third of a second: two of a quarter make half the life.
+    runtime.StepFrame(0.25f);
+    runtime.StepFrame(0.25f);
+    const std::vector<ParticleInstance> drawn = Drawn(emitter);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].color[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(drawn[0].color[2], 0.5f, 1e-4f);
+    EXPECT_NEAR(drawn[0].color[3], 0.5f, 1e-4f);
+    EXPECT_NEAR(drawn[0].centre[3], 0.5f, 1e-4f);
+    EXPECT_LT(drawn[0].centre[1], 0.0f);
+}
+
+TEST_F(ParticleEmitterTest, TheFullPoolDropsNewParticlesWithoutAllocating)
+{
+    ParticleEmitter& emitter = MakeEmitter();
+    emitter.burstCount = 50;
+    emitter.Burst();
+    const std::size_t before = Testing::AllocationCount();
+    emitter.Burst();
+    for (int i = 0; i < 5; ++i)
+        runtime.StepFrame(0.01f);
+    const std::size_t allocations = Testing::AllocationCount() - before;
+    EXPECT_EQ(emitter.AliveCount(), 64u);
+    EXPECT_EQ(allocations, 0u);
+}
+
+TEST_F(ParticleEmitterTest, TheSameSeedSendsTheSameParticlesAndTheGameRandomSourceIsUntouched)
+{
+    ParticleEmitter& a = MakeEmitter();
+    ParticleEmitter& b = MakeEmitter();
+    const std::uint32_t gameNext = Random(runtime.Rng()).NextUInt();
+    a.Burst();
+    b.Burst();
+    runtime.StepFrame(0.1f);
+    const std::vector<ParticleInstance> da = Drawn(a);
+    const std::vector<ParticleInstance> db = Drawn(b);
+    ASSERT_EQ(da.size(), db.size());
+    for (std::size_t i = 0; i < da.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(da[i].centre[c], db[i].centre[c]);
+    EXPECT_EQ(runtime.Rng().NextUInt(), gameNext);
+}
+
+TEST_F(ParticleEmitterTest, LocalParticlesMoveWithTheirObjectAndWorldOnesStay)
+{
+    for (const bool world : {true, false})
+    {
+        ParticleEmitter& emitter = MakeEmitter();
+        emitter.worldSpace = world;
+        emitter.speed = 0.0f;
+        emitter.gravity = {};
+        emitter.burstCount = 1;
+        emitter.Burst();
+        emitter.GetTransform().SetPosition({5, 0, 0});
+        runtime.StepFrame(0.1f);
+        const std::vector<ParticleInstance> drawn = Drawn(emitter);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_FLOAT_EQ(drawn[0].centre[0], world ? 0.0f : 5.0f) << (world ? "world" : "local");
+    }
+}
+
+TEST_F(ParticleEmitterTest, AFeedbackPlayerBurstsTheEmittersOfItsTargetAtThePlayPosition)
+{
+    ParticleEmitter& emitter = MakeEmitter();
+    emitter.speed = 0.0f;
+    emitter.gravity = {};
+    FeedbackPlayer& player = scene.CreateObject("Feedbacks").AddComponent<FeedbackPlayer>();
+    FeedbackEffect burst;
+    burst.type = FeedbackEffect::Type::Particles;
+    burst.target = &emitter.Owner();
+    player.effects = {burst};
+    runtime.StepFrame(0.0f);
+    ASSERT_TRUE(player.Play({2, 3, 4}));
+    EXPECT_EQ(emitter.AliveCount(), static_cast<std::size_t>(emitter.burstCount));
+    EXPECT_FLOAT_EQ(Drawn(emitter)[0].centre[1], 3.0f);
+
+    LogCapture log;
+    player.effects[0].target = &scene.CreateObject("Nothing");
+    player.Play();
+    EXPECT_TRUE(log.Contains("finds no active ParticleEmitter", LogLevel::Warning));
+}
+} // namespace

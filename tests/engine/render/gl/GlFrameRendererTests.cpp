@@ -1,0 +1,205 @@
+// The GL renderer's pictures, read back pixel by pixel: light and shadow, the collider look of objects
+// without meshes, instancing, palettes and particles.
+#include "engine/animation/Renderer.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/effects/particles/ParticleEmitter.h"
+#include "engine/physics/Aabb.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/mesh/MeshMaterial.h"
+#include "engine/render/mesh/PaletteColors.h"
+#include "tests/engine/render/gl/GlRenderFixture.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace
+{
+using namespace Engine;
+using GlTesting::Describe;
+using GlTesting::Rgb;
+
+class GlFrameRendererTest : public GlTesting::GlRenderFixture
+{
+};
+
+TEST_F(GlFrameRendererTest, TheBoxFaceTurnedToTheSunIsBrighterThanTheFaceTurnedAway)
+{
+    // The sun shines from above, +x and -z: the top is lit, the +z side is in its own shade.
+    AddMesh("Box", MeshShape::Box, {0, 0, 0}, {2, 2, 2});
+    LookFrom({0, 4, 7}, {0, 0, 0});
+    Draw();
+    const Rgb top = AtWorld({0, 1, 0});
+    const Rgb side = AtWorld({0, 0, 1});
+    EXPECT_GT(top.Brightness(), side.Brightness() + 60) << Describe(top) << " vs " << Describe(side);
+    // The face away from the sun still shows (ambient light), and differs from the background.
+    EXPECT_GT(side.Brightness(), 60) << Describe(side);
+}
+
+TEST_F(GlFrameRendererTest, TheGroundUnderAnEnemyIsDarkerThanBesideIt)
+{
+    AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {20, 1, 20});
+    SceneObject& enemy = scene.CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({0, 1, 0});
+    auto& capsule = enemy.AddComponent<CapsuleCollider>();
+    capsule.height = 2.0f;
+    capsule.radius = 0.3f;
+    capsule.isTrigger = true;
+    enemy.AddComponent<Engine::Renderer>().material.color = {0.9f, 0.3f, 0.3f, 1};
+    LookFrom({0, 12, 0.01f}, {0, 0, 0});
+    Draw();
+    // The shadow of the enemy's upper part falls away from the sun; the same distance on the sun's side
+    // is open ground.
+    const Vector3 toSun = renderer->lighting.toSun.Normalized();
+    const Vector3 away{-toSun.x, 0, -toSun.z};
+    const Vector3 shade = away.Normalized() * 1.0f;
+    const Rgb under = AtWorld(shade);
+    const Rgb beside = AtWorld(shade * -1.0f);
+    EXPECT_LT(under.Brightness() + 60, beside.Brightness()) << Describe(under) << " vs " << Describe(beside);
+}
+
+TEST_F(GlFrameRendererTest, ObjectsWithoutAMeshKeepTheirColliderLookAndAMeshReplacesIt)
+{
+    SceneObject& box = scene.CreateObject("Box");
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<Engine::Renderer>().material.color = {1, 0, 0, 1};
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    renderer->shadows = false;
+    Draw();
+    const Rgb red = At(Width / 2, Height / 2);
+    EXPECT_GT(red.r, red.g + 80) << Describe(red);
+
+    // A blue sphere mesh on the same object: the red box is gone, the sphere shows.
+    auto& mesh = box.AddComponent<MeshRenderer>();
+    mesh.mesh = MeshShape::Sphere;
+    mesh.tint = {0.2f, 0.3f, 1.0f, 1};
+    box.GetComponent<Engine::Renderer>()->material.color = Color::White();
+    Draw();
+    const Rgb blue = At(Width / 2, Height / 2);
+    EXPECT_GT(blue.b, blue.r + 60) << Describe(blue);
+    // The box's corner, outside the sphere, shows the background now.
+    const Rgb corner = AtWorld({0.47f, 0.47f, -0.5f});
+    EXPECT_LT(std::abs(corner.r - corner.g), 40) << Describe(corner);
+}
+
+TEST_F(GlFrameRendererTest, InstancedAndSingleDrawsGiveTheSamePicture)
+{
+    AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {12, 1, 12});
+    for (int i = 0; i < 24; ++i)
+    {
+        const float x = static_cast<float>(i % 6) - 2.5f;
+        const float z = static_cast<float>(i / 6) - 1.5f;
+        AddMesh("Piece",
+                i % 3 == 0 ? MeshShape::Sphere : (i % 3 == 1 ? MeshShape::RoundedBox : MeshShape::Capsule),
+                {x, 0.5f, z}, {0.7f, 0.7f, 0.7f})
+            .tint = {0.3f + 0.02f * static_cast<float>(i), 0.6f, 0.9f, 1};
+    }
+    LookFrom({0, 7, -7}, {0, 0, 0});
+    Draw();
+    const std::vector<std::uint8_t> instanced = pixels;
+    // Ground, spheres, rounded boxes, capsules: one batch each.
+    EXPECT_EQ(renderer->Batches().Batches().size(), 4u);
+    renderer->singleDraws = true;
+    Draw();
+    EXPECT_GT(renderer->LastStats().drawCalls, 24u);
+    ASSERT_EQ(instanced.size(), pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (instanced[i] != pixels[i]) ++differing;
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(GlFrameRendererTest, TheShadowMapCoversTheGroundInViewNotTheWholeGround)
+{
+    AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {200, 1, 200});
+    AddMesh("Enemy", MeshShape::Capsule, {0, 1, 0});
+    LookFrom({0, 8, -8}, {0, 0, 0});
+    Draw();
+    const Aabb& area = renderer->Shadows().Area();
+    EXPECT_LT(area.max.x - area.min.x, 60.0f);
+    EXPECT_LT(area.max.z - area.min.z, 90.0f);
+    // The point the camera looks at is inside, and so is the top of the enemy.
+    EXPECT_LE(area.min.x, 0.0f);
+    EXPECT_GE(area.max.x, 0.0f);
+    EXPECT_LE(area.min.z, 0.0f);
+    EXPECT_GE(area.max.z, 0.0f);
+    EXPECT_GE(area.max.y, 1.9f);
+}
+
+TEST_F(GlFrameRendererTest, TranslucentMeshesDrawFarFirstAfterTheOpaqueOnesAndOutOfViewOnesAreLeftOut)
+{
+    AddMesh("Near glass", MeshShape::Sphere, {0, 0, -2}).tint = {1, 1, 1, 0.5f};
+    AddMesh("Far glass", MeshShape::Sphere, {0, 0, 4}).tint = {1, 1, 1, 0.5f};
+    AddMesh("Solid", MeshShape::Box, {0, 0, 8});
+    AddMesh("Behind", MeshShape::Box, {0, 0, -30});
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    Draw();
+    // The two spheres, neighbours in the far-first order with one key, share a batch.
+    const auto& batches = renderer->Batches().Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_FALSE(batches[0].translucent);
+    EXPECT_TRUE(batches[1].translucent);
+    ASSERT_EQ(batches[1].count, 2u);
+    const auto& instances = renderer->Batches().Instances();
+    EXPECT_FLOAT_EQ(instances[batches[1].first].row2[3], 4.0f);
+    EXPECT_FLOAT_EQ(instances[batches[1].first + 1].row2[3], -2.0f);
+    EXPECT_EQ(renderer->LastStats().instances, 3u);
+}
+
+TEST_F(GlFrameRendererTest, APaletteSlotRecoloursItsMaterial)
+{
+    MeshMaterial material;
+    material.baseColor = {1, 1, 1, 1};
+    material.paletteSlot = 2;
+    AddMesh("Box", MeshShape::Box, {0, 0, 0}, {3, 3, 3}).material = &material;
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    Draw();
+    const Rgb white = At(Width / 2, Height / 2);
+    runtime.Service<PaletteColors>().Set(2, {0.1f, 0.8f, 0.2f, 1});
+    Draw();
+    const Rgb green = At(Width / 2, Height / 2);
+    EXPECT_GT(white.r, 150) << Describe(white);
+    EXPECT_GT(green.g, green.r + 80) << Describe(green);
+}
+
+TEST_F(GlFrameRendererTest, ABurstOfParticlesShowsInItsColour)
+{
+    SceneObject& o = scene.CreateObject("Sparks");
+    auto& emitter = o.AddComponent<ParticleEmitter>();
+    emitter.speed = 0.0f;
+    emitter.gravity = {};
+    emitter.startColor = emitter.endColor = {1, 0.9f, 0.1f, 1};
+    emitter.startSize = emitter.endSize = 2.0f;
+    emitter.lifetime = 10.0f;
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    runtime.StepFrame();
+    ASSERT_TRUE(emitter.Burst());
+    Draw();
+    EXPECT_EQ(renderer->LastStats().particles, static_cast<std::size_t>(emitter.burstCount));
+    const Rgb spark = At(Width / 2, Height / 2);
+    EXPECT_GT(spark.r, 200) << Describe(spark);
+    EXPECT_LT(spark.b, 80) << Describe(spark);
+}
+
+TEST_F(GlFrameRendererTest, ASteadyFrameAllocatesNothing)
+{
+    AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {12, 1, 12});
+    for (int i = 0; i < 50; ++i)
+        AddMesh("Piece", MeshShape::RoundedBox,
+                {static_cast<float>(i % 10) - 5.0f, 0.5f, static_cast<float>(i / 10)});
+    auto& emitter = scene.CreateObject("Sparks").AddComponent<ParticleEmitter>();
+    emitter.rate = 30.0f;
+    LookFrom({0, 8, -8}, {0, 0, 0});
+    // Warm: the emitter's particles reach their steady number (rate x lifetime) first.
+    for (int i = 0; i < 90; ++i)
+        Draw();
+    std::size_t allocations = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        runtime.StepFrame();
+        const std::size_t before = Testing::AllocationCount();
+        renderer->Draw(runtime, Width, Height);
+        allocations += Testing::AllocationCount() - before;
+    }
+    EXPECT_GT(emitter.AliveCount(), 0u);
+    EXPECT_EQ(allocations, 0u);
+}
+} // namespace
