@@ -207,12 +207,14 @@ bool HasDisplay(std::string& whyNot)
     // there would run unseen and never be closed.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (name == "offscreen" || name == "dummy")
     {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         whyNot = "SDL's " + name + " video driver shows nothing";
         return false;
     }
+    // Video stays up for the window: closing the display's last connection here makes a bare X server
+    // (Xvfb without a desktop) reset, and the window's own connection could come in during the reset.
     return true;
 }
 

@@ -897,7 +897,12 @@ protected:
         const fs::path file = folder / "run.sh";
         std::ofstream(file) << script;
         Testing::CommandResult r;
-        const std::string command = "xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + file.string() + " 2>&1";
+        // xvfb-run -a takes the first free display number from -n on, which races with the other tests'
+        // servers when every program starts from the same number: each test program starts from its own.
+        static int uses = 0;
+        const int first = 100 + static_cast<int>((::getpid() * 37 + 11 * uses++) % 20000);
+        const std::string command = "xvfb-run -a -n " + std::to_string(first) +
+                                    " -s \"-screen 0 1280x1024x24\" sh " + file.string() + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return r;
         char buffer[4096];
@@ -1067,13 +1072,15 @@ TEST_F(WindowPlay, TheBotPlaysLevelAfterLevelUntilTheWindowCloses)
 }
 
 // A display that opens but a window that does not (SDL is told to use an X visual that does not
-// exist): one line says why, and the bot plays in the terminal; options that need the window are refused.
+// exist, so neither a GL context nor the game's window can be made): one line says why, and the bot plays in
+// the terminal; options that need the window are refused.
 TEST_F(WindowPlay, AWindowThatCannotBeOpenedFallsBackToTheTerminalViewInOneLine)
 {
     const std::string noWindow = "SDL_VIDEO_X11_WINDOW_VISUALID=0x7777 ";
     const Testing::CommandResult run = InDisplay(noWindow + Play("--speed 0"));
     ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_EQ(run.out.rfind("No window (", 0), 0u) << run.out;
+    // The GL probe's window fails first; were it to pass, the game's own window would.
+    EXPECT_TRUE(run.out.rfind("No GL window (", 0) == 0 || run.out.rfind("No window (", 0) == 0) << run.out;
     const std::string second = run.out.substr(run.out.find('\n') + 1);
     EXPECT_EQ(second.rfind("How to read the picture", 0), 0u) << "one line, then the terminal view:\n"
                                                               << run.out;
