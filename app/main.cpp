@@ -85,9 +85,10 @@ int main(int argc, char** argv)
     simCommand->add_option("--levels", sim.levelCount, "How many levels to play, one after another")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
-    simCommand->add_option("--bot", sim.bot, "Who plays: greedy or none (taps nothing)")
+    simCommand
+        ->add_option("--bot", sim.bot, "Who plays: greedy, human (a person's pace) or none (taps nothing)")
         ->capture_default_str()
-        ->check(CLI::IsMember({"greedy", "none"}));
+        ->check(CLI::IsMember({"greedy", "human", "none"}));
     simCommand->add_flag("--quiet", sim.quiet, "Print only the JSON lines (and errors)");
     simCommand->add_flag("--stats", sim.stats,
                          "Add the live scene objects and the peak memory (MB) to each level's line");
@@ -103,8 +104,8 @@ int main(int argc, char** argv)
     std::string playBot = "none";
     CLI::Option* playBotOption =
         play->add_option("--bot", playBot,
-                         "Who plays in the window: none (you) or greedy; without a display: greedy")
-            ->check(CLI::IsMember({"greedy", "none"}));
+                         "Who plays in the window: none (you), greedy or human; without a display: greedy")
+            ->check(CLI::IsMember({"greedy", "human", "none"}));
     play->add_option("--speed", headless.speed,
                      "Without a display: game seconds per real second of the terminal picture (0: no wait)")
         ->default_val(4.0)

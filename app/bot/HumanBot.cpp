@@ -1,0 +1,277 @@
+#include "app/bot/HumanBot.h"
+
+#include "app/GameHost.h"
+#include "app/bot/BotAim.h"
+#include "app/bot/BotTurn.h"
+#include "app/bot/HumanPace.h"
+#include "app/input/ScreenTargets.h"
+#include "board/ButtonsManager.h"
+#include "board/GameButton.h"
+#include "board/PlayerController.h"
+#include "board/SafeArea.h"
+#include "board/StaticGameButton.h"
+#include "core/GameManager.h"
+#include "core/GameState.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kestrune::App
+{
+std::unique_ptr<Bot> MakeHumanBot(std::uint64_t seed)
+{
+    return std::make_unique<HumanBot>(seed);
+}
+
+HumanBot::HumanBot(std::uint64_t seed) : _random(seed) {}
+
+void HumanBot::BeforeFrame(GameHost& host)
+{
+    const BotTurn turn = BotTurn::Read(host);
+    Engine::Input& input = *turn.input;
+    const double now = turn.now;
+    const bool cameraStill = _camera.IsStill();
+    _longFrames = turn.longFrames;
+    if (!turn.playing)
+    {
+        _hand.Lift(input);
+        _drag.Cancel();
+        _wasPlaying = false;
+        return;
+    }
+    if (!_wasPlaying)
+    {
+        // A new battle: the first look comes after a reaction to the battle's start.
+        _wasPlaying = true;
+        _nextLook = now + Reaction();
+        _lastTap = -1.0;
+        _reacted = true;
+    }
+    if (!_view.Refresh()) return;
+    bool ended = false;
+    if (StepGesture(_hand, _drag, input, _view.Player(), now, ended))
+    {
+        if (ended) _nextLook = std::max(_nextLook, now + Reaction());
+        return;
+    }
+    if (now < _nextLook || !cameraStill) return;
+    const Action action = Plan(input);
+    if (action.kind == Kind::None)
+    {
+        _reacted = false;
+        return;
+    }
+    if (!_reacted)
+    {
+        // Something came up: it is done a reaction later, as it is then.
+        _reacted = true;
+        _nextLook = now + Reaction();
+        return;
+    }
+    Act(input, action, now);
+}
+
+HumanBot::Action HumanBot::Plan(const Engine::Input&)
+{
+    _view.Snapshot(_model);
+    Action action;
+    if (PlanBuy(action) || PlanMerge(action) || PlanPlace(action) || PlanNextWave(action) || PlanTap(action))
+        return action;
+    return {};
+}
+
+bool HumanBot::PlanFlick(Action& action) const
+{
+    if (!_view.IsTopViewOn()) return false;
+    action.kind = Kind::Flick;
+    return true;
+}
+
+bool HumanBot::PlanBuy(Action& action) const
+{
+    World::StaticGameButton* pad = _view.Pad();
+    const Player::PlayerController* player = _view.Player();
+    if (!pad || !player || !_view.CanBuy()) return false;
+    // The price and the money show on the screen; when the overhead view hides the pad, a flick first.
+    if (!BotAim::TryAim(*player, *pad, player->clickableLayer, HumanPace::ScreenMargin, action.point))
+        return PlanFlick(action);
+    action.kind = Kind::Buy;
+    return true;
+}
+
+bool HumanBot::PlanMerge(Action& action) const
+{
+    const Core::ButtonsManager* manager = _view.Manager();
+    const Player::PlayerController* player = _view.Player();
+    if (!manager || !player) return false;
+    for (int i = 0; i < _view.AreaCount(); ++i)
+    {
+        const Core::GameButton* held = _view.AreaButton(i);
+        if (!held) continue;
+        for (int j = i + 1; j < _view.AreaCount(); ++j)
+        {
+            Core::GameButton* other = _view.AreaButton(j);
+            if (!other || !manager->CanMergeButtons(*held, *other)) continue;
+            // Only what shows: both buttons must be on the screen where a finger can reach them.
+            Engine::Vector2 seen;
+            if (!BotAim::TryAim(*player, *held, player->buttonLayer, HumanPace::ScreenMargin, seen) ||
+                !BotAim::TryAim(*player, *other, player->buttonLayer, HumanPace::ScreenMargin, action.point))
+                continue;
+            action.kind = Kind::Drag;
+            action.button = other;
+            action.area = _view.Area(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HumanBot::PlanPlace(Action& action)
+{
+    const Player::PlayerController* player = _view.Player();
+    if (!player) return false;
+    int pick = -1;
+    for (int i = 0; i < _view.AreaCount(); ++i)
+    {
+        const Core::GameButton* b = _view.AreaButton(i);
+        if (!b || _view.AreaShape(i) < 0) continue;
+        Engine::Vector2 seen;
+        if (!BotAim::TryAim(*player, *b, player->buttonLayer, HumanPace::ScreenMargin, seen)) continue;
+        if (pick < 0 || b->ButtonValue() > _view.AreaButton(pick)->ButtonValue()) pick = i;
+    }
+    if (pick < 0) return false;
+    Core::GameButton& waiting = *_view.AreaButton(pick);
+    const int shape = _view.AreaShape(pick);
+    // A cannon with nothing at its connect point is the obvious place; else any free cell will do.
+    bool found = false;
+    for (int c = 0; c < _model.CannonCount() && !found; ++c)
+        if (_model.Fits(shape, _model.TouchOf(c)))
+        {
+            action.cell = _model.TouchOf(c);
+            found = true;
+        }
+    if (!found)
+    {
+        int fitting = 0;
+        for (const BoardCell& cell : _model.Tiles())
+            if (_model.Fits(shape, cell) && _random.Range(0, ++fitting) == 0)
+            {
+                action.cell = cell;
+                found = true;
+            }
+    }
+    if (!found ||
+        !BotAim::TryAim(*player, waiting, player->buttonLayer, HumanPace::ScreenMargin, action.point))
+        return false;
+    action.kind = Kind::Drag;
+    action.button = &waiting;
+    action.area = nullptr;
+    return true;
+}
+
+bool HumanBot::PlanNextWave(Action& action) const
+{
+    const Engine::Button* next = _view.NextWaveButton();
+    const Engine::RectTransform* rect = next ? next->Owner().GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    action.point = ScreenTargets::RectCenter(*rect);
+    if (!ScreenTargets::IsOnScreen(action.point, HumanPace::ScreenMargin)) return false;
+    action.kind = Kind::NextWave;
+    return true;
+}
+
+bool HumanBot::PlanTap(Action& action) const
+{
+    const Player::PlayerController* player = _view.Player();
+    if (!player || !_view.AnyLaneWants()) return false;
+    // The board as it is: the button whose tap now charges the wanting lanes most, among those it sees.
+    float best = 0.0f;
+    for (int k = 0; k < _model.ButtonCount(); ++k)
+    {
+        std::array<float, BoardModel::MaxCannons> shares{};
+        const float worth = _model.TapValue(k, &shares);
+        if (worth <= best) continue;
+        bool wanted = false;
+        for (int c = 0; c < _model.CannonCount(); ++c)
+            wanted = wanted || (shares[static_cast<std::size_t>(c)] > 0.0f &&
+                                _model.WeightOf(c) > BattleView::RestingWeight * 1.5f);
+        const Core::GameButton* b = _view.BoardButton(k);
+        Engine::Vector2 point;
+        if (!wanted || !b ||
+            !BotAim::TryAim(*player, *b, player->clickableLayer, HumanPace::ScreenMargin, point))
+            continue;
+        best = worth;
+        action.kind = Kind::Tap;
+        action.point = point;
+    }
+    return action.kind == Kind::Tap;
+}
+
+void HumanBot::Act(Engine::Input& input, const Action& action, double now)
+{
+    switch (action.kind)
+    {
+    case Kind::None:
+        return;
+    case Kind::Flick:
+        _hand.FlickUp(input);
+        return;
+    case Kind::NextWave:
+        _hand.Tap(input, Miss(input, action.point));
+        return;
+    case Kind::Buy:
+    case Kind::Tap:
+    {
+        // At most three taps a second, whatever the reactions drawn.
+        if (_lastTap >= 0.0 && now < _lastTap + HumanPace::TapGapMin)
+        {
+            _nextLook = _lastTap + HumanPace::TapGapMin;
+            return;
+        }
+        _lastTap = now;
+        const Engine::Vector2 at = Miss(input, action.point);
+        if (_longFrames)
+            _hand.QuickTap(input, at);
+        else
+            _hand.Tap(input, at);
+        // The next look is a reaction after this tap, not after the lift.
+        _nextLook = now + Reaction();
+        return;
+    }
+    case Kind::Drag:
+    {
+        Core::GameButton* button = action.button.Get();
+        if (!button) return;
+        const float travel = _random.Range(HumanPace::TravelMin, HumanPace::TravelMax);
+        if (!_drag.Start(_hand, input, *button, Miss(input, action.point), action.area.Get(), action.cell,
+                         travel, HumanPace::ScreenMargin, now))
+            _nextLook = now + Reaction();
+        return;
+    }
+    }
+}
+
+Engine::Vector2 HumanBot::Miss(const Engine::Input& input, Engine::Vector2 aimed)
+{
+    const Engine::Vector2 screen = input.ScreenSize();
+    const float reach = HumanPace::AimErrorShare * std::min(screen.x, screen.y);
+    // Evenly over the disc: the square root keeps the outer rings as likely as their area.
+    const float r = reach * std::sqrt(_random.Value());
+    const float angle = 6.2831853f * _random.Value();
+    return {aimed.x + r * std::cos(angle), aimed.y + r * std::sin(angle)};
+}
+
+double HumanBot::Reaction()
+{
+    double seconds = _random.Range(HumanPace::ReactionMin, HumanPace::ReactionMax);
+    if (_random.Value() < HumanPace::PauseChance)
+        seconds += _random.Range(HumanPace::PauseMin, HumanPace::PauseMax);
+    return seconds;
+}
+} // namespace Kestrune::App

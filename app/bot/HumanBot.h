@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/bot/BattleView.h"
+#include "app/bot/BoardModel.h"
+#include "app/bot/Bot.h"
+#include "app/bot/BotDrag.h"
+#include "app/bot/BotHand.h"
+#include "app/bot/CameraWatch.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+
+#include <cstdint>
+
+namespace Engine
+{
+class Input;
+}
+
+namespace Kestrune::App
+{
+// A player at a person's pace (its numbers: HumanPace). When something is there to do it first waits a
+// reaction, then looks again and does the first of these that applies:
+// 1. tap the pad when the money covers its price and a safe area is free (flicking out of the overhead
+//    view first when that hides the pad);
+// 2. merge two waiting buttons of one kind that it sees on the screen;
+// 3. put the strongest waiting button it sees on a cannon's free connect cell, or else on a free cell
+//    drawn at random;
+// 4. call the next wave;
+// 5. tap the board button whose tap is worth most to the lanes with enemies, on the board as it is.
+// It never tries hypothetical boards (no looking ahead at where a button would be worth most), never
+// moves a placed button, taps at most three times a second, lands each touch with a seeded aim error,
+// and now and then pauses. Like the greedy bot it acts through finger-0 pointer events only, and only
+// while the game is InGame and not paused.
+class HumanBot final : public Bot
+{
+public:
+    explicit HumanBot(std::uint64_t seed);
+    void BeforeFrame(GameHost& host) override;
+
+private:
+    enum class Kind
+    {
+        None,
+        Buy,
+        Flick,
+        Drag,
+        NextWave,
+        Tap
+    };
+    // What the bot decided to do, read off the screen before it acts.
+    struct Action
+    {
+        Kind kind = Kind::None;
+        Engine::Vector2 point;
+        Engine::Ref<Core::GameButton> button;
+        Engine::Ref<Core::SafeArea> area; // a drag's drop on a safe area; null: on the board at `cell`
+        BoardCell cell;
+    };
+
+    Action Plan(const Engine::Input& input);
+    bool PlanBuy(Action& action) const;
+    bool PlanMerge(Action& action) const;
+    bool PlanPlace(Action& action);
+    bool PlanNextWave(Action& action) const;
+    bool PlanTap(Action& action) const;
+    bool PlanFlick(Action& action) const;
+    void Act(Engine::Input& input, const Action& action, double now);
+    // The aimed point moved by the seeded aim error.
+    Engine::Vector2 Miss(const Engine::Input& input, Engine::Vector2 aimed);
+    // Seconds until the next look after an action: a reaction, and now and then a pause.
+    double Reaction();
+
+    Engine::Random _random;
+    BattleView _view;
+    BoardModel _model;
+    BotHand _hand;
+    BotDrag _drag;
+    CameraWatch _camera;
+    double _nextLook = 0.0;
+    double _lastTap = -1.0;
+    // The reaction before the next action has been waited (set after each action; cleared when a look
+    // finds nothing to do, so that whatever comes up next is met after a reaction of its own).
+    bool _reacted = false;
+    bool _wasPlaying = false;
+    bool _longFrames = false;
+};
+} // namespace Kestrune::App
