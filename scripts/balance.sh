@@ -40,8 +40,9 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
     futures = {pool.submit(sim, args): key for key, args in runs}
     for done, future in enumerate(concurrent.futures.as_completed(futures), start=1):
         results[futures[future]] = future.result()
-        sys.stderr.write("\rbalance: %d of %d runs played (%d processes)" % (done, len(runs), jobs))
-        sys.stderr.flush()
+        if done == len(runs) or done * 100 // len(runs) != (done - 1) * 100 // len(runs):
+            sys.stderr.write("\rbalance: %d of %d runs played (%d processes)" % (done, len(runs), jobs))
+            sys.stderr.flush()
 sys.stderr.write("\n")
 
 def won(bot, level, seed):
@@ -97,10 +98,13 @@ for bot, colour in (("greedy", "#3c6fb4"), ("human", "#c0392b")):
     svg.append('<polyline points="%s" fill="none" stroke="%s" stroke-width="2"/>' % (points, colour))
     for l, w in zip(LEVELS, wins[bot]):
         svg.append('<circle cx="%.1f" cy="%.1f" r="3" fill="%s"/>' % (x(l), y(w / 20), colour))
-svg.append('<rect x="%d" y="%d" width="12" height="3" fill="#3c6fb4"/><text x="%d" y="%d">greedy bot</text>' % (
-    W - 250, 14, W - 234, 19))
-svg.append('<rect x="%d" y="%d" width="12" height="3" fill="#c0392b"/><text x="%d" y="%d">human-paced bot</text>' % (
-    W - 160, 14, W - 144, 19))
+# The legend, in the empty bottom of the plot.
+ly = y(0.08)
+for i, (label, colour, height) in enumerate((("greedy bot", "#3c6fb4", 3), ("human-paced bot", "#c0392b", 3),
+                                              ("human bands", "#f2c46d", 10))):
+    lx = L + 12 + i * 150
+    svg.append('<rect x="%d" y="%.1f" width="14" height="%d" fill="%s"/><text x="%d" y="%.1f">%s</text>' % (
+        lx, ly - height / 2, height, colour, lx + 20, ly + 4, label))
 svg.append('</svg>')
 with open("docs/levels-curve.svg", "w") as f:
     f.write("\n".join(svg) + "\n")

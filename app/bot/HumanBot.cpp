@@ -51,8 +51,12 @@ void HumanBot::BeforeFrame(GameHost& host)
         _wasPlaying = true;
         _nextLook = now + Reaction();
         _lastTap = -1.0;
+        _lastTapped = nullptr;
+        _lastNow = now;
+        _nextPause = now + _random.Range(HumanPace::PauseEveryMin, HumanPace::PauseEveryMax);
         _reacted = true;
     }
+    _lastNow = now;
     if (!_view.Refresh()) return;
     bool ended = false;
     if (StepGesture(_hand, _drag, input, _view.Player(), now, ended))
@@ -81,7 +85,8 @@ HumanBot::Action HumanBot::Plan(const Engine::Input&)
 {
     _view.Snapshot(_model);
     Action action;
-    if (PlanBuy(action) || PlanMerge(action) || PlanPlace(action) || PlanNextWave(action) || PlanTap(action))
+    if (PlanBuy(action) || PlanMerge(action) || PlanPlace(action) || PlanNextWave(action) ||
+        PlanMove(action) || PlanTap(action))
         return action;
     return {};
 }
@@ -148,19 +153,29 @@ bool HumanBot::PlanPlace(Action& action)
     if (pick < 0) return false;
     Core::GameButton& waiting = *_view.AreaButton(pick);
     const int shape = _view.AreaShape(pick);
-    // A cannon with nothing at its connect point is the obvious place; else any free cell will do.
+    // A cannon with nothing at its connect point is the obvious place, the one that shoots most for the
+    // button first (a cannon that fires on every tap before one that fills a bar); else any free cell.
     bool found = false;
-    for (int c = 0; c < _model.CannonCount() && !found; ++c)
-        if (_model.Fits(shape, _model.TouchOf(c)))
+    float bestRate = 0.0f;
+    for (int c = 0; c < _model.CannonCount(); ++c)
+    {
+        const float rate = _model.ShotRate(c, waiting.ButtonValue());
+        if (_model.Fits(shape, _model.TouchOf(c)) && (!found || rate > bestRate))
         {
             action.cell = _model.TouchOf(c);
+            bestRate = rate;
             found = true;
         }
-    if (!found)
+    }
+    // Else a cell whose connection rays join it to a button at a cannon (the rays show on the board), or
+    // failing that any free cell; drawn at random among them, not weighed.
+    for (int joined = 1; joined >= 0 && !found; --joined)
     {
-        int fitting = 0;
+        int candidates = 0;
         for (const BoardCell& cell : _model.Tiles())
-            if (_model.Fits(shape, cell) && _random.Range(0, ++fitting) == 0)
+            if (_model.Fits(shape, cell) &&
+                (joined == 0 || JoinsACannon(shape, waiting.ButtonValue(), cell)) &&
+                _random.Range(0, ++candidates) == 0)
             {
                 action.cell = cell;
                 found = true;
@@ -175,6 +190,21 @@ bool HumanBot::PlanPlace(Action& action)
     return true;
 }
 
+bool HumanBot::JoinsACannon(int shape, int value, BoardCell cell)
+{
+    const int added = _model.AddButton(shape, value, cell);
+    if (added < 0) return false;
+    // Its own tap reaches a cannon, or a tap that reaches a cannon clicks it too.
+    bool joins = _model.TapValue(added) > 0.0f;
+    for (int k = 0; k < added && !joins; ++k)
+    {
+        const auto group = _model.GroupOf(k);
+        joins = std::find(group.begin(), group.end(), added) != group.end() && _model.TapValue(k) > 0.0f;
+    }
+    _model.RemoveLastButton();
+    return joins;
+}
+
 bool HumanBot::PlanNextWave(Action& action) const
 {
     const Engine::Button* next = _view.NextWaveButton();
@@ -183,6 +213,48 @@ bool HumanBot::PlanNextWave(Action& action) const
     action.point = ScreenTargets::RectCenter(*rect);
     if (!ScreenTargets::IsOnScreen(action.point, HumanPace::ScreenMargin)) return false;
     action.kind = Kind::NextWave;
+    return true;
+}
+
+bool HumanBot::PlanMove(Action& action) const
+{
+    const Player::PlayerController* player = _view.Player();
+    if (!player || !_view.AnyLaneWants() || _model.ButtonCount() == 0) return false;
+    // The lane whose enemy comes closest, as anyone sees it on the screen.
+    int urgent = -1;
+    for (int c = 0; c < _model.CannonCount(); ++c)
+        if (_model.WeightOf(c) > BattleView::RestingWeight * 1.5f &&
+            (urgent < 0 || _model.WeightOf(c) > _model.WeightOf(urgent)))
+            urgent = c;
+    if (urgent < 0) return false;
+    // A button that serves it already: nothing to move. Else the button that serves the lanes least
+    // goes in front of its cannon, if that lane wants shots much more.
+    int mover = -1;
+    float moverNeed = 0.0f;
+    for (int k = 0; k < _model.ButtonCount(); ++k)
+    {
+        std::array<float, BoardModel::MaxCannons> shares{};
+        _model.TapValue(k, &shares);
+        if (shares[static_cast<std::size_t>(urgent)] > 0.0f) return false;
+        float need = 0.0f;
+        for (int c = 0; c < _model.CannonCount(); ++c)
+            if (shares[static_cast<std::size_t>(c)] > 0.0f) need = std::max(need, _model.WeightOf(c));
+        if (!_model.Fits(_model.ShapeOf(k), _model.TouchOf(urgent), k)) continue;
+        if (mover < 0 || need < moverNeed)
+        {
+            mover = k;
+            moverNeed = need;
+        }
+    }
+    if (mover < 0 || _model.WeightOf(urgent) < HumanPace::MoveUrgency * moverNeed) return false;
+    Core::GameButton* button = _view.BoardButton(mover);
+    if (!button ||
+        !BotAim::TryAim(*player, *button, player->buttonLayer, HumanPace::ScreenMargin, action.point))
+        return false;
+    action.kind = Kind::Drag;
+    action.button = button;
+    action.area = nullptr;
+    action.cell = _model.TouchOf(urgent);
     return true;
 }
 
@@ -209,6 +281,7 @@ bool HumanBot::PlanTap(Action& action) const
         best = worth;
         action.kind = Kind::Tap;
         action.point = point;
+        action.button = _view.BoardButton(k);
     }
     return action.kind == Kind::Tap;
 }
@@ -220,9 +293,11 @@ void HumanBot::Act(Engine::Input& input, const Action& action, double now)
     case Kind::None:
         return;
     case Kind::Flick:
+        _lastTapped = nullptr;
         _hand.FlickUp(input);
         return;
     case Kind::NextWave:
+        _lastTapped = nullptr;
         _hand.Tap(input, Miss(input, action.point));
         return;
     case Kind::Buy:
@@ -234,18 +309,22 @@ void HumanBot::Act(Engine::Input& input, const Action& action, double now)
             _nextLook = _lastTap + HumanPace::TapGapMin;
             return;
         }
+        // Tapping on at the same button is one action kept up at the tapping pace; anything else is a new
+        // choice and waits a reaction (both counted from this tap, not from the lift).
+        const bool again = action.kind == Kind::Tap && action.button && action.button == _lastTapped;
         _lastTap = now;
+        _lastTapped = action.kind == Kind::Tap ? action.button : Engine::Ref<Core::GameButton>();
         const Engine::Vector2 at = Miss(input, action.point);
         if (_longFrames)
             _hand.QuickTap(input, at);
         else
             _hand.Tap(input, at);
-        // The next look is a reaction after this tap, not after the lift.
-        _nextLook = now + Reaction();
+        _nextLook = now + (again ? Pause(HumanPace::TapGapMin) : Reaction());
         return;
     }
     case Kind::Drag:
     {
+        _lastTapped = nullptr;
         Core::GameButton* button = action.button.Get();
         if (!button) return;
         const float travel = _random.Range(HumanPace::TravelMin, HumanPace::TravelMax);
@@ -264,14 +343,20 @@ Engine::Vector2 HumanBot::Miss(const Engine::Input& input, Engine::Vector2 aimed
     // Evenly over the disc: the square root keeps the outer rings as likely as their area.
     const float r = reach * std::sqrt(_random.Value());
     const float angle = 6.2831853f * _random.Value();
-    return {aimed.x + r * std::cos(angle), aimed.y + r * std::sin(angle)};
+    // The finger stays on the glass: a miss past the edge lands on the edge.
+    return {std::clamp(aimed.x + r * std::cos(angle), 0.0f, screen.x),
+            std::clamp(aimed.y + r * std::sin(angle), 0.0f, screen.y)};
 }
 
 double HumanBot::Reaction()
 {
-    double seconds = _random.Range(HumanPace::ReactionMin, HumanPace::ReactionMax);
-    if (_random.Value() < HumanPace::PauseChance)
-        seconds += _random.Range(HumanPace::PauseMin, HumanPace::PauseMax);
-    return seconds;
+    return Pause(_random.Range(HumanPace::ReactionMin, HumanPace::ReactionMax));
+}
+
+double HumanBot::Pause(double seconds)
+{
+    if (_lastNow < _nextPause) return seconds;
+    _nextPause = _lastNow + _random.Range(HumanPace::PauseEveryMin, HumanPace::PauseEveryMax);
+    return seconds + _random.Range(HumanPace::PauseMin, HumanPace::PauseMax);
 }
 } // namespace Kestrune::App

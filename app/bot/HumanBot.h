@@ -27,11 +27,12 @@ namespace Kestrune::App
 // 3. put the strongest waiting button it sees on a cannon's free connect cell, or else on a free cell
 //    drawn at random;
 // 4. call the next wave;
-// 5. tap the board button whose tap is worth most to the lanes with enemies, on the board as it is.
-// It never tries hypothetical boards (no looking ahead at where a button would be worth most), never
-// moves a placed button, taps at most three times a second, lands each touch with a seeded aim error,
-// and now and then pauses. Like the greedy bot it acts through finger-0 pointer events only, and only
-// while the game is InGame and not paused.
+// 5. when the lane whose enemy comes closest has no button at its cannon, drag the board button that
+//    serves the other lanes least in front of that cannon;
+// 6. tap the board button whose tap is worth most to the lanes with enemies, on the board as it is.
+// It never tries hypothetical boards (no looking ahead at where a button would be worth most), taps at most
+// three times a second, lands each touch with a seeded aim error, and now and then pauses. Like the greedy
+// bot it acts through finger-0 pointer events only, and only while the game is InGame and not paused.
 class HumanBot final : public Bot
 {
 public:
@@ -62,14 +63,20 @@ private:
     bool PlanBuy(Action& action) const;
     bool PlanMerge(Action& action) const;
     bool PlanPlace(Action& action);
+    // Whether a button of `shape` at `cell` would be in one click group with a button at a cannon's
+    // connect cell (the model is left as it was).
+    bool JoinsACannon(int shape, int value, BoardCell cell);
     bool PlanNextWave(Action& action) const;
+    bool PlanMove(Action& action) const;
     bool PlanTap(Action& action) const;
     bool PlanFlick(Action& action) const;
     void Act(Engine::Input& input, const Action& action, double now);
     // The aimed point moved by the seeded aim error.
     Engine::Vector2 Miss(const Engine::Input& input, Engine::Vector2 aimed);
-    // Seconds until the next look after an action: a reaction, and now and then a pause.
+    // Seconds until the next look after an action: a reaction, lengthened by a pause when one is due.
     double Reaction();
+    // `seconds`, lengthened by a short pause when one is due.
+    double Pause(double seconds);
 
     Engine::Random _random;
     BattleView _view;
@@ -79,6 +86,9 @@ private:
     CameraWatch _camera;
     double _nextLook = 0.0;
     double _lastTap = -1.0;
+    double _lastNow = 0.0;                     // unscaled seconds of this turn
+    double _nextPause = 0.0;                   // when the next short pause is due
+    Engine::Ref<Core::GameButton> _lastTapped; // the board button of the last action, when it was a tap
     // The reaction before the next action has been waited (set after each action; cleared when a look
     // finds nothing to do, so that whatever comes up next is met after a reaction of its own).
     bool _reacted = false;
