@@ -335,26 +335,38 @@ TEST_F(BotBattles, TheHumanPacedBotTouchesAtAPersonsPace)
     EXPECT_EQ(runs[0], runs[1]);
 }
 
-// Once the battle is under way the bot's own work before a frame (reading the scene, deciding, the
+// Once the battle is under way a bot's own work before a frame (reading the scene, deciding, the
 // pointer events it queues) allocates nothing, to the end of the battle: purchases, the merge and the
-// kind it makes, drags, taps and wave calls included.
+// kind it makes (the greedy bot's), drags, taps and wave calls included. Both bots win this battle.
 TEST_F(BotBattles, AWarmBotAllocatesNothing)
 {
-    Session session(s_assets->Dir(), DataDir(), 1);
-    const auto bot = Kestrune::App::MakeGreedyBot(1);
-    for (int i = 0; i < 600; ++i)
-        session.Frame(bot.get());
-    std::size_t allocations = 0;
-    for (int i = 0; i < 240 * 60 && StateOf() == GameState::InGame; ++i)
+    const struct
     {
-        const std::size_t before = Testing::AllocationCount();
-        bot->BeforeFrame(session.host);
-        allocations += Testing::AllocationCount() - before;
-        session.host.StepFrame();
+        const char* name;
+        std::unique_ptr<Bot> (*make)(std::uint64_t);
+        int merges; // the human-paced bot wins this battle without one
+    } bots[] = {{"greedy", &Kestrune::App::MakeGreedyBot, 1}, {"human", &Kestrune::App::MakeHumanBot, 0}};
+    for (const auto& b : bots)
+    {
+        SCOPED_TRACE(b.name);
+        std::filesystem::remove_all(DataDir());
+        Session session(s_assets->Dir(), DataDir(), 1);
+        const auto bot = b.make(1);
+        for (int i = 0; i < 600; ++i)
+            session.Frame(bot.get());
+        std::size_t allocations = 0;
+        for (int i = 0; i < 240 * 60 && StateOf() == GameState::InGame; ++i)
+        {
+            const std::size_t before = Testing::AllocationCount();
+            bot->BeforeFrame(session.host);
+            allocations += Testing::AllocationCount() - before;
+            session.host.StepFrame();
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(StateOf(), GameState::Win);
+        EXPECT_GE(Kestrune::Core::ButtonsManager::Instance()->MergeCount(), b.merges);
+        session.host.Runtime().App().Quit();
     }
-    EXPECT_EQ(allocations, 0u);
-    EXPECT_EQ(StateOf(), GameState::Win);
-    EXPECT_GE(Kestrune::Core::ButtonsManager::Instance()->MergeCount(), 1);
 }
 
 namespace
