@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "app/bot/BotDrag.h"
 #include "app/bot/BotHand.h"
+#include "app/bot/CameraWatch.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "engine/core/Runtime.h"
@@ -10,7 +11,7 @@
 
 namespace Kestrune::App
 {
-BotTurn BotTurn::Read(GameHost& host)
+BotTurn BotTurn::Begin(GameHost& host, BotHand& hand, BotDrag& drag, CameraWatch& camera, bool& wasPlaying)
 {
     Engine::Runtime& runtime = host.Runtime();
     BotTurn turn;
@@ -18,7 +19,17 @@ BotTurn BotTurn::Read(GameHost& host)
     turn.now = runtime.Clock().UnscaledTime();
     const Loomwork::Core::GameManager* game = Loomwork::Core::GameManager::Instance();
     turn.playing = game && game->CurrentState() == Loomwork::Core::GameState::InGame && !game->IsPaused();
+    turn.cameraStill = camera.IsStill();
     turn.longFrames = runtime.Clock().UnscaledDeltaTime() > BotHand::LongFrameSeconds;
+    if (!turn.playing)
+    {
+        hand.Lift(*turn.input);
+        drag.Cancel();
+        wasPlaying = false;
+        return turn;
+    }
+    turn.newBattle = !wasPlaying;
+    wasPlaying = true;
     return turn;
 }
 

@@ -44,23 +44,14 @@ GreedyBot::GreedyBot(std::uint64_t seed) : _random(seed)
 
 void GreedyBot::BeforeFrame(GameHost& host)
 {
-    const BotTurn turn = BotTurn::Read(host);
+    const BotTurn turn = BotTurn::Begin(host, _hand, _drag, _camera, _wasPlaying);
+    if (!turn.playing) return;
     Engine::Input& input = *turn.input;
     const double now = turn.now;
-    const bool cameraStill = _camera.IsStill();
     _longFrames = turn.longFrames;
-    if (!turn.playing)
+    if (turn.newBattle)
     {
-        // Out of play the finger leaves the screen and nothing new starts.
-        _hand.Lift(input);
-        _drag.Cancel();
-        _wasPlaying = false;
-        return;
-    }
-    if (!_wasPlaying)
-    {
-        // A new battle (perhaps in a new run, whose clock starts again at 0): every timer starts afresh.
-        _wasPlaying = true;
+        // Every timer starts afresh.
         _nextDecision = now + Draw(WakeMin, WakeMax);
         _nextRelocate = now;
         _nextWaveAt = -1.0;
@@ -73,7 +64,7 @@ void GreedyBot::BeforeFrame(GameHost& host)
         if (ended) EndGesture(now);
         return;
     }
-    if (now < _nextDecision || !cameraStill) return;
+    if (now < _nextDecision || !turn.cameraStill) return;
     Decide(input, now);
 }
 

@@ -33,30 +33,23 @@ HumanBot::HumanBot(std::uint64_t seed) : _random(seed) {}
 
 void HumanBot::BeforeFrame(GameHost& host)
 {
-    const BotTurn turn = BotTurn::Read(host);
+    const BotTurn turn = BotTurn::Begin(host, _hand, _drag, _camera, _wasPlaying);
+    if (!turn.playing) return;
     Engine::Input& input = *turn.input;
     const double now = turn.now;
-    const bool cameraStill = _camera.IsStill();
     _longFrames = turn.longFrames;
-    if (!turn.playing)
+    _lastNow = now;
+    if (turn.newBattle)
     {
-        _hand.Lift(input);
-        _drag.Cancel();
-        _wasPlaying = false;
-        return;
-    }
-    if (!_wasPlaying)
-    {
-        // A new battle: the first look comes after a reaction to the battle's start.
-        _wasPlaying = true;
+        // The first look comes after a reaction and a short pause (the player takes in the new battle);
+        // the next pause is then drawn from the battle's start.
+        _nextPause = now;
         _nextLook = now + Reaction();
+        _nextPause = now + _random.Range(HumanPace::PauseEveryMin, HumanPace::PauseEveryMax);
         _lastTap = -1.0;
         _lastTapped = nullptr;
-        _lastNow = now;
-        _nextPause = now + _random.Range(HumanPace::PauseEveryMin, HumanPace::PauseEveryMax);
         _reacted = true;
     }
-    _lastNow = now;
     if (!_view.Refresh()) return;
     bool ended = false;
     if (StepGesture(_hand, _drag, input, _view.Player(), now, ended))
@@ -64,7 +57,7 @@ void HumanBot::BeforeFrame(GameHost& host)
         if (ended) _nextLook = std::max(_nextLook, now + Reaction());
         return;
     }
-    if (now < _nextLook || !cameraStill) return;
+    if (now < _nextLook || !turn.cameraStill) return;
     const Action action = Plan(input);
     if (action.kind == Kind::None)
     {
