@@ -211,9 +211,10 @@ int main(int argc, char** argv)
     simCommand->add_option("--levels", sim.levelCount, "How many levels to play, one after another")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
-    simCommand->add_option("--bot", sim.bot, "Who plays: greedy or none (taps nothing)")
+    simCommand
+        ->add_option("--bot", sim.bot, "Who plays: greedy, human (a person's pace) or none (taps nothing)")
         ->capture_default_str()
-        ->check(CLI::IsMember({"greedy", "none"}));
+        ->check(CLI::IsMember({"greedy", "human", "none"}));
     simCommand->add_flag("--quiet", sim.quiet, "Print only the JSON lines and errors (no warnings)");
     simCommand->add_flag("--stats", sim.stats,
                          "Add the live scene objects and the peak memory (MB) to each level's line");
@@ -230,13 +231,14 @@ int main(int argc, char** argv)
                    "1/60) and of the terminal view (default: 1/30); window frames follow the clock");
     play.dtOption = playCommand->get_option("--dt");
     Kestrune::App::AddWindowOptions(*playCommand, play.window);
-    play.botOption =
-        playCommand
-            ->add_option(
-                "--bot", play.bot,
-                "Who plays: none (you) or greedy, which in a window presses Play and plays on after each win "
-                "or loss until the window closes (default: none in a window, greedy in the terminal)")
-            ->check(CLI::IsMember({"greedy", "none"}));
+    play.botOption = playCommand
+                         ->add_option("--bot", play.bot,
+                                      "Who plays: none (you), greedy or human (a person's pace); a bot in a "
+                                      "window presses Play and "
+                                      "plays on after each win or loss until the window closes (default: "
+                                      "none in a window, greedy in "
+                                      "the terminal)")
+                         ->check(CLI::IsMember({"greedy", "human", "none"}));
     playCommand
         ->add_option("--speed", play.headless.speed,
                      "Terminal view: game seconds per real second (0: as fast as it runs)")

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the authored levels: one wave template per wave and one LevelWaves asset per level, plus the
-catalogue. Edit LEVELS and run it again; the files it writes are committed.
+catalogue. Edit WAVES and FACTORS and run it again; the files it writes are committed.
 
 A wave is a list of rows from the front (nearest the wall) to the back, each row three lanes
 (x = -1, 0, 1): G a Grunt, R a Runner, B a Brute, . nobody. Rows are ROW_SPACING apart along z.
@@ -14,20 +14,33 @@ KINDS = {"G": "Grunt", "R": "Runner", "B": "Brute"}
 LANES = (-1, 0, 1)
 LANE_NAMES = ("Left", "Middle", "Right")
 
-# (health factor, reward factor, waves). Level 1 plays the battle's own three waves.
-LEVELS = [
-    (1.0, 1.0, None),
-    (1.0, 1.0, [["GGG"], ["RGR", "G.G"], ["RBR", "GGG"]]),
-    (1.0, 1.2, [["GGG"], ["RGR", "G.G"], ["GRG", "RGR"], ["RBR", "GGG"]]),
-    (1.05, 1.4, [["GGG"], ["RGR", "GGG"], ["GBG", "R.R"], ["RBR", "GGG"]]),
-    (1.1, 1.5, [["GRG"], ["GGG", "RRR"], ["GBG", "RGR"], ["BRB", "GGG"]]),
-    (1.1, 1.6, [["GGG"], ["RGR", "G.G"], ["GBG", "RRR"], ["RBR", "GGG"], ["BGB", "GRG"]]),
-    (1.15, 1.7, [["GRG"], ["GGG", "RRR"], ["BGB", "RGR"], ["RBR", "GGG"], ["BBB", "GRG"]]),
-    (1.2, 1.8, [["GGG"], ["RGR", "GGG"], ["GBG", "RRR"], ["BRB", "GBG"], ["BBB", "RGR"]]),
-    (1.2, 1.9, [["GGG"], ["RGR", "GGG"], ["GBG", "RRR"], ["BRB", "GGG"], ["BGB", "RBR"], ["BBB", "GGG"]]),
-    (1.25, 2.0, [["GRG"], ["GGG", "RRR"], ["BGB", "RGR"], ["BRB", "GBG"], ["BBB", "RRR"],
-                 ["BBB", "GBG", "R.R"]]),
+# Waves of the levels, by level; level 1 plays the battle's own three waves. Levels 11 to 20 take up the
+# waves of levels 6 to 10 again, with an extra wave each, at their own factors.
+WAVES = [
+    None,
+    [["GGG"], ["RGR", "G.G"], ["RBR", "GGG"]],
+    [["GGG"], ["RGR", "G.G"], ["GRG", "RGR"], ["RBR", "GGG"]],
+    [["GGG"], ["RGR", "GGG"], ["GBG", "R.R"], ["RBR", "GGG"]],
+    [["GRG"], ["GGG", "RRR"], ["GBG", "RGR"], ["BRB", "GGG"]],
+    [["GGG"], ["RGR", "G.G"], ["GBG", "RRR"], ["RBR", "GGG"], ["BGB", "GRG"]],
+    [["GRG"], ["GGG", "RRR"], ["BGB", "RGR"], ["RBR", "GGG"], ["BBB", "GRG"]],
+    [["GGG"], ["RGR", "GGG"], ["GBG", "RRR"], ["BRB", "GBG"], ["BBB", "RGR"]],
+    [["GGG"], ["RGR", "GGG"], ["GBG", "RRR"], ["BRB", "GGG"], ["BGB", "RBR"], ["BBB", "GGG"]],
+    [["GRG"], ["GGG", "RRR"], ["BGB", "RGR"], ["BRB", "GBG"], ["BBB", "RRR"], ["BBB", "GBG", "R.R"]],
 ]
+WAVES += [w + [["RRR", "GBG"]] for w in WAVES[5:10]]
+WAVES += [w + [["BRB", "RGR"]] for w in WAVES[5:10]]
+# (health factor, reward factor) by level, tuned so that the human-paced bot meets the curve of
+# docs/levels.md (scripts/balance.sh measures it).
+FACTORS = [
+    (0.3, 1.0), (0.3, 1.0), (0.3, 3.0), (0.3, 2.0), (0.25, 4.5),
+    (0.34, 3.25), (0.2, 4.0), (0.25, 3.0), (0.25, 3.0), (0.34, 4.0),
+    (0.34, 2.5), (0.25, 3.0), (0.34, 3.0), (0.34, 3.0), (0.25, 6.0),
+    (0.34, 2.5), (0.2, 3.0), (0.34, 3.0), (0.34, 3.0), (0.3, 6.0),
+]
+# Levels past the authored ones cycle through the last REPEAT_LAST of them at the same factors, so
+# they stay in the curve's last band.
+REPEAT_LAST = 10
 OWN_WAVES = ["templates/battle/waves/Wave1.json", "templates/battle/waves/Wave2.json",
              "templates/battle/waves/Wave3.json"]
 
@@ -57,7 +70,7 @@ def wave_template(name, rows):
 
 def main():
     levels = []
-    for number, (health, reward, waves) in enumerate(LEVELS, start=1):
+    for number, ((health, reward), waves) in enumerate(zip(FACTORS, WAVES), start=1):
         paths = OWN_WAVES
         if waves is not None:
             paths = []
@@ -70,8 +83,8 @@ def main():
                       "fields": {"waves": paths, "healthScale": health, "rewardScale": reward}})
         levels.append(asset)
     write("data/levels/Levels.json", {"type": "LevelCatalogue",
-                                      "fields": {"levels": levels, "repeatLast": 5,
-                                                 "healthGrowth": 0.06, "rewardGrowth": 0.06}})
+                                      "fields": {"levels": levels, "repeatLast": REPEAT_LAST,
+                                                 "healthGrowth": 0.0, "rewardGrowth": 0.0}})
 
 
 if __name__ == "__main__":

@@ -53,6 +53,8 @@ public:
     void SetWeight(int cannon, float weight);
     float WeightOf(int cannon) const { return _cannons[static_cast<std::size_t>(cannon)].weight; }
     int CannonCount() const { return static_cast<int>(_cannons.size()); }
+    // The cell a cannon's connect point touches.
+    BoardCell TouchOf(int cannon) const { return _cannons[static_cast<std::size_t>(cannon)].touch; }
 
     // A button on the board with its pivot at `pivot`; -1 when its cells are not free tiles.
     int AddButton(int shape, int value, BoardCell pivot);

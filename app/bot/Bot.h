@@ -19,4 +19,6 @@ public:
 
 // The greedy strategy below; the seed drives its reaction times and tie-breaks.
 std::unique_ptr<Bot> MakeGreedyBot(std::uint64_t seed);
+// A player at a person's pace (app/bot/HumanBot.h); the seed drives its reactions, aim and pauses.
+std::unique_ptr<Bot> MakeHumanBot(std::uint64_t seed);
 } // namespace Kestrune::App

@@ -25,6 +25,12 @@ void BotHand::Flick(Engine::Input& input, Engine::Vector2 from, Engine::Vector2 
     _frame = 0;
 }
 
+void BotHand::FlickUp(Engine::Input& input)
+{
+    const Engine::Vector2 screen = input.ScreenSize();
+    Flick(input, {screen.x * 0.5f, screen.y * 0.42f}, {0.0f, FlickPixels});
+}
+
 bool BotHand::Step(Engine::Input& input)
 {
     switch (_gesture)

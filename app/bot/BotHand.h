@@ -15,8 +15,13 @@ namespace Kestrune::App
 class BotHand
 {
 public:
+    // Frames longer than this (unscaled seconds) get taps on the board that go down and up within the
+    // frame (QuickTap), so a coarse frame rate does not halve the tapping pace.
+    static constexpr float LongFrameSeconds = 1.0f / 30.0f + 1e-4f;
     // Frames a flick takes from the press to the lift.
     static constexpr int FlickFrames = 4;
+    // Pixels up the screen of the flick that leaves the overhead view.
+    static constexpr float FlickPixels = 300.0f;
 
     // The finger is on the screen.
     bool IsDown() const { return _down; }
@@ -31,6 +36,9 @@ public:
     void QuickTap(Engine::Input& input, Engine::Vector2 at);
     // Puts the finger down at `from`; the next Steps slide it by `delta` pixels and lift it.
     void Flick(Engine::Input& input, Engine::Vector2 from, Engine::Vector2 delta);
+    // Flicks up the screen from below its middle, where the overhead view shows only the lanes: the
+    // gesture that switches that view off.
+    void FlickUp(Engine::Input& input);
     // Advances a tap or a flick by one frame. True when it has just ended (the finger is up).
     bool Step(Engine::Input& input);
 

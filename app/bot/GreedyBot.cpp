@@ -2,6 +2,7 @@
 
 #include "app/GameHost.h"
 #include "app/bot/BotAim.h"
+#include "app/bot/BotTurn.h"
 #include "app/input/ScreenTargets.h"
 #include "board/ButtonsManager.h"
 #include "board/GameButton.h"
@@ -25,17 +26,10 @@ namespace Kestrune::App
 {
 namespace
 {
-// A camera that moved less than this since the last frame (world units, quaternion components) is still.
-constexpr float StillTolerance = 1e-4f;
 // Most attempts the bot remembers.
 constexpr std::size_t AttemptCapacity = 32;
 // Relative difference below which two worths are equal.
 constexpr float TieTolerance = 1e-4f;
-
-bool Near(float a, float b)
-{
-    return std::fabs(a - b) <= StillTolerance;
-}
 } // namespace
 
 std::unique_ptr<Bot> MakeGreedyBot(std::uint64_t seed)
@@ -50,66 +44,28 @@ GreedyBot::GreedyBot(std::uint64_t seed) : _random(seed)
 
 void GreedyBot::BeforeFrame(GameHost& host)
 {
-    Engine::Runtime& runtime = host.Runtime();
-    Engine::Input& input = runtime.Service<Engine::Input>();
-    const double now = runtime.Clock().UnscaledTime();
-    const Loomwork::Core::GameManager* game = Loomwork::Core::GameManager::Instance();
-    const bool playing =
-        game && game->CurrentState() == Loomwork::Core::GameState::InGame && !game->IsPaused();
-    const bool cameraStill = TrackCamera();
-    _longFrames = runtime.Clock().UnscaledDeltaTime() > LongFrameSeconds;
-    if (!playing)
+    const BotTurn turn = BotTurn::Begin(host, _hand, _drag, _camera, _wasPlaying);
+    if (!turn.playing) return;
+    Engine::Input& input = *turn.input;
+    const double now = turn.now;
+    _longFrames = turn.longFrames;
+    if (turn.newBattle)
     {
-        // Out of play the finger leaves the screen and nothing new starts.
-        _hand.Lift(input);
-        _drag.Cancel();
-        _wasPlaying = false;
-        return;
-    }
-    if (!_wasPlaying)
-    {
-        // A new battle (perhaps in a new run, whose clock starts again at 0): every timer starts afresh.
-        _wasPlaying = true;
+        // Every timer starts afresh.
         _nextDecision = now + Draw(WakeMin, WakeMax);
         _nextRelocate = now;
         _nextWaveAt = -1.0;
         _attempts.clear();
     }
     if (!_view.Refresh()) return;
-    if (_drag.IsActive())
+    bool ended = false;
+    if (StepGesture(_hand, _drag, input, _view.Player(), now, ended))
     {
-        if (_drag.Step(_hand, input, _view.Player(), now)) EndGesture(now);
+        if (ended) EndGesture(now);
         return;
     }
-    if (_hand.IsBusy())
-    {
-        if (_hand.Step(input)) EndGesture(now);
-        return;
-    }
-    if (now < _nextDecision || !cameraStill) return;
+    if (now < _nextDecision || !turn.cameraStill) return;
     Decide(input, now);
-}
-
-bool GreedyBot::TrackCamera()
-{
-    // The overhead view blends in and out: touch nothing while the picture moves.
-    const Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera)
-    {
-        _hasCameraPose = false;
-        return false;
-    }
-    const Engine::Transform& t = camera->GetTransform();
-    const Engine::Vector3 p = t.Position();
-    const Engine::Quaternion r = t.Rotation();
-    const bool still = _hasCameraPose && Near(p.x, _cameraPosition.x) && Near(p.y, _cameraPosition.y) &&
-                       Near(p.z, _cameraPosition.z) && Near(r.x, _cameraRotation.x) &&
-                       Near(r.y, _cameraRotation.y) && Near(r.z, _cameraRotation.z) &&
-                       Near(r.w, _cameraRotation.w);
-    _hasCameraPose = true;
-    _cameraPosition = p;
-    _cameraRotation = r;
-    return still;
 }
 
 void GreedyBot::Decide(Engine::Input& input, double now)
@@ -373,9 +329,7 @@ bool GreedyBot::Beats(float value, float best, int& ties)
 bool GreedyBot::LeaveTopView(Engine::Input& input)
 {
     if (!_view.IsTopViewOn()) return false;
-    // A flick up the screen from below its middle, where the overhead view shows only the lanes.
-    const Engine::Vector2 screen = input.ScreenSize();
-    _hand.Flick(input, {screen.x * 0.5f, screen.y * 0.42f}, {0.0f, FlickPixels});
+    _hand.FlickUp(input);
     _restAfterGesture = true;
     return true;
 }

@@ -5,9 +5,9 @@
 #include "app/bot/Bot.h"
 #include "app/bot/BotDrag.h"
 #include "app/bot/BotHand.h"
+#include "app/bot/CameraWatch.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -56,13 +56,8 @@ public:
     static constexpr float RelocateCheckSeconds = 0.25f;
     // Seconds a drag of a button to a given target is not tried again.
     static constexpr float AttemptMemorySeconds = 4.0f;
-    // Frames longer than this (unscaled seconds) get taps on the board that go down and up within the
-    // frame, so a coarse frame rate does not halve the tapping pace.
-    static constexpr float LongFrameSeconds = 1.0f / 30.0f + 1e-4f;
     // Pixels a touched point keeps from the screen's edges.
     static constexpr float ScreenMargin = 8.0f;
-    // Pixels up the screen of the flick that leaves the overhead view.
-    static constexpr float FlickPixels = 300.0f;
 
     explicit GreedyBot(std::uint64_t seed);
     void BeforeFrame(GameHost& host) override;
@@ -76,7 +71,6 @@ private:
         double until = 0.0;
     };
 
-    bool TrackCamera();
     void Decide(Engine::Input& input, double now);
     bool TryBuy(Engine::Input& input, double now);
     void TapWorld(Engine::Input& input, double now, Engine::Vector2 point);
@@ -111,8 +105,6 @@ private:
     bool _restAfterGesture = false;
     bool _wasPlaying = false;
     bool _longFrames = false;
-    bool _hasCameraPose = false;
-    Engine::Vector3 _cameraPosition;
-    Engine::Quaternion _cameraRotation;
+    CameraWatch _camera;
 };
 } // namespace Kestrune::App

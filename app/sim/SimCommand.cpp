@@ -23,8 +23,8 @@ bool MakeBotHook(const std::string& name, std::uint64_t seed, std::function<void
 {
     hook = nullptr;
     if (name == "none") return true;
-    if (name != "greedy") return false;
-    std::shared_ptr<Bot> bot = MakeGreedyBot(seed);
+    if (name != "greedy" && name != "human") return false;
+    std::shared_ptr<Bot> bot = name == "human" ? MakeHumanBot(seed) : MakeGreedyBot(seed);
     hook = [bot](GameHost& host) { bot->BeforeFrame(host); };
     return true;
 }
@@ -59,7 +59,7 @@ int RunSim(const SimCommandOptions& options)
     std::function<void(GameHost&)> bot;
     if (!MakeBotHook(options.bot, host.seed, bot))
     {
-        std::fprintf(stderr, "error: unknown bot '%s' (greedy or none)\n", options.bot.c_str());
+        std::fprintf(stderr, "error: unknown bot '%s' (greedy, human or none)\n", options.bot.c_str());
         return 2;
     }
 

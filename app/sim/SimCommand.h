@@ -28,7 +28,7 @@ struct SimCommandOptions
     bool requireWin = false;
 };
 
-// The bot by name ("greedy", "none"); an unknown name gives an empty hook and false.
+// The bot by name ("greedy", "human", "none"); an unknown name gives an empty hook and false.
 bool MakeBotHook(const std::string& name, std::uint64_t seed, std::function<void(GameHost&)>& hook);
 
 // `kestrune sim`: plays the levels headless and prints one JSON line per level, then a summary line.

@@ -30,8 +30,10 @@ void Health::SetCurrentHealth(float value)
         Engine::Log::Warning("Health on \"" + Owner().Name() + "\": refused a write of NaN");
         return;
     }
-    // The threshold compares the value asked for, before clamping.
-    if (std::fabs(_currentHealth - value) < ChangeThreshold) return;
+    // The threshold compares the value asked for, before clamping. A write that takes a living health to
+    // 0 or below always applies: otherwise a remainder under the threshold could never be shot away.
+    const bool lethal = value <= 0.0f && _currentHealth > 0.0f;
+    if (!lethal && std::fabs(_currentHealth - value) < ChangeThreshold) return;
     if (value < 0.0f)
         value = 0.0f;
     else if (value > maxHealth)

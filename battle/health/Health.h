@@ -21,7 +21,8 @@ public:
     static constexpr std::string_view OnHealthChangedMessage = "OnHealthChanged";
     static constexpr std::string_view OnDamageMessage = "OnDamage";
     static constexpr std::string_view OnDieMessage = "OnDie";
-    // Writes closer than this (hit points) to the current health are ignored.
+    // Writes closer than this (hit points) to the current health are ignored, except one that takes a
+    // living health to 0 or below.
     static constexpr float ChangeThreshold = 0.1f;
 
     // Upper bound of the health, hit points; editor-set.

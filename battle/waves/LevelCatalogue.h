@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/waves/LevelFactor.h"
 #include "engine/assets/Asset.h"
 
 #include <vector>
@@ -19,10 +20,10 @@ public:
     std::vector<LevelWaves*> levels;
     // How many of the last authored levels the levels beyond them cycle through (at least 1).
     int repeatLast = 5;
-    // Added to the health factor for each level past the last authored one.
-    float healthGrowth = 0.15f;
-    // Added to the reward factor for each level past the last authored one.
-    float rewardGrowth = 0.1f;
+    // Added to the health factor for each level past the last authored one (0 to 1).
+    LevelGrowth healthGrowth = 0.15f;
+    // Added to the reward factor for each level past the last authored one (0 to 1).
+    LevelGrowth rewardGrowth = 0.1f;
 
     // The waves and factors of a level number (1-based; numbers below 1 read as 1).
     struct Resolved

@@ -10,6 +10,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -63,8 +64,12 @@ void LevelContent::ScaleWave(Wave& wave) const
         Kestrune::Core::Health* health = enemy->health.Get();
         if (!health) health = enemy->Owner().GetComponent<Kestrune::Core::Health>();
         if (!health) continue;
-        health->maxHealth *= _healthScale;
-        health->SetCurrentHealth(health->CurrentHealth() * _healthScale);
+        // Whole hit points, so no remainder smaller than a shot is left to outlive a lethal hit; an enemy
+        // that had health keeps at least one.
+        const auto whole = [this](float hp)
+        { return hp > 0.0f ? std::max(1.0f, std::round(hp * _healthScale)) : hp; };
+        health->maxHealth = whole(health->maxHealth);
+        health->SetCurrentHealth(whole(health->CurrentHealth()));
     }
 }
 } // namespace Kestrune::World

@@ -98,20 +98,20 @@ struct Run
     bool Playing() const { return StateOf() == GameState::InGame; }
 };
 
-// The bot's own work before each frame of a battle, averaged over every frame from the start to the win
+// A bot's own work before each frame of a battle, averaged over every frame from the start to the end
 // (idle frames, gesture frames and decision frames alike); the engine's frames are not timed.
-void BM_BotBeforeFrame(benchmark::State& state)
+void BeforeFrameBench(benchmark::State& state, std::unique_ptr<Kestrune::App::Bot> (*make)(std::uint64_t))
 {
     const PlayableCopy copy;
     auto run = std::make_unique<Run>(copy);
-    auto bot = Kestrune::App::MakeGreedyBot(1);
+    auto bot = make(1);
     for (auto _ : state)
     {
         if (!run->Playing())
         {
             run.reset();
             run = std::make_unique<Run>(copy);
-            bot = Kestrune::App::MakeGreedyBot(1);
+            bot = make(1);
         }
         const auto start = std::chrono::steady_clock::now();
         bot->BeforeFrame(run->host);
@@ -120,7 +120,19 @@ void BM_BotBeforeFrame(benchmark::State& state)
         run->host.StepFrame();
     }
 }
+
+void BM_BotBeforeFrame(benchmark::State& state)
+{
+    BeforeFrameBench(state, &Kestrune::App::MakeGreedyBot);
+}
 BENCHMARK(BM_BotBeforeFrame)->UseManualTime();
+
+// The same for the human-paced bot.
+void BM_HumanBotBeforeFrame(benchmark::State& state)
+{
+    BeforeFrameBench(state, &Kestrune::App::MakeHumanBot);
+}
+BENCHMARK(BM_HumanBotBeforeFrame)->UseManualTime();
 
 // A whole first battle with the bot, engine included: every frame from the press of Play to the win
 // (three waves) at `range(0)` frames a second; the start-up from the splash is not timed.

@@ -303,26 +303,70 @@ TEST_F(BotBattles, LiftsItsFingerWhenPlayStopsAndPressesNothingUntilItGoesOn)
     EXPECT_EQ(b.fingerDownsOutOfPlay, 0);
 }
 
-// Once the battle is under way the bot's own work before a frame (reading the scene, deciding, the
+// The human-paced bot acts through the same finger, but at a person's pace: no finger goes down
+// sooner than a reaction (0.3 s) after the battle starts or after the last one, so there are at most
+// three taps a second; every touch is on the screen, none outside play. The same seed plays the same
+// battle.
+TEST_F(BotBattles, TheHumanPacedBotTouchesAtAPersonsPace)
+{
+    std::vector<std::vector<double>> runs;
+    for (int run = 0; run < 2; ++run)
+    {
+        std::filesystem::remove_all(DataDir());
+        Session session(s_assets->Dir(), DataDir(), 3);
+        const auto bot = Kestrune::App::MakeHumanBot(9);
+        std::vector<double> downs;
+        for (int i = 0; i < 90 * 60 && StateOf() == GameState::InGame; ++i)
+        {
+            const int before = session.battle.fingerDowns;
+            session.Frame(bot.get());
+            if (session.battle.fingerDowns > before) downs.push_back(session.battle.gameSeconds);
+        }
+        ASSERT_GE(downs.size(), 10u) << "it buys, places and taps";
+        // A down is applied at the start of the frame after the bot queued it: one frame of slack.
+        const double frame = 1.0 / 60.0;
+        EXPECT_GE(downs.front(), 0.3 - frame);
+        for (std::size_t i = 1; i < downs.size(); ++i)
+            EXPECT_GE(downs[i] - downs[i - 1], 0.3 - frame) << "finger-down " << i << " at " << downs[i];
+        EXPECT_EQ(session.battle.fingerDownsOutOfPlay, 0);
+        EXPECT_EQ(session.battle.offScreenEvents, 0);
+        runs.push_back(downs);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Once the battle is under way a bot's own work before a frame (reading the scene, deciding, the
 // pointer events it queues) allocates nothing, to the end of the battle: purchases, the merge and the
-// kind it makes, drags, taps and wave calls included.
+// kind it makes (the greedy bot's), drags, taps and wave calls included. Both bots win this battle.
 TEST_F(BotBattles, AWarmBotAllocatesNothing)
 {
-    Session session(s_assets->Dir(), DataDir(), 1);
-    const auto bot = Kestrune::App::MakeGreedyBot(1);
-    for (int i = 0; i < 600; ++i)
-        session.Frame(bot.get());
-    std::size_t allocations = 0;
-    for (int i = 0; i < 240 * 60 && StateOf() == GameState::InGame; ++i)
+    const struct
     {
-        const std::size_t before = Testing::AllocationCount();
-        bot->BeforeFrame(session.host);
-        allocations += Testing::AllocationCount() - before;
-        session.host.StepFrame();
+        const char* name;
+        std::unique_ptr<Bot> (*make)(std::uint64_t);
+        int merges; // the human-paced bot wins this battle without one
+    } bots[] = {{"greedy", &Kestrune::App::MakeGreedyBot, 1}, {"human", &Kestrune::App::MakeHumanBot, 0}};
+    for (const auto& b : bots)
+    {
+        SCOPED_TRACE(b.name);
+        std::filesystem::remove_all(DataDir());
+        Session session(s_assets->Dir(), DataDir(), 1);
+        const auto bot = b.make(1);
+        for (int i = 0; i < 600; ++i)
+            session.Frame(bot.get());
+        std::size_t allocations = 0;
+        for (int i = 0; i < 240 * 60 && StateOf() == GameState::InGame; ++i)
+        {
+            const std::size_t before = Testing::AllocationCount();
+            bot->BeforeFrame(session.host);
+            allocations += Testing::AllocationCount() - before;
+            session.host.StepFrame();
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(StateOf(), GameState::Win);
+        EXPECT_GE(Kestrune::Core::ButtonsManager::Instance()->MergeCount(), b.merges);
+        session.host.Runtime().App().Quit();
     }
-    EXPECT_EQ(allocations, 0u);
-    EXPECT_EQ(StateOf(), GameState::Win);
-    EXPECT_GE(Kestrune::Core::ButtonsManager::Instance()->MergeCount(), 1);
 }
 
 namespace

@@ -47,6 +47,7 @@ TEST_F(SimCommand, BadInputGivesOneErrorLineAndExitCodeTwo)
         {"sim --levels -1", "--levels"},
         {"sim --levels 0", "--levels"},
         {"sim --bot clever", "--bot"},
+        {"sim --bot Human", "--bot"},
         {"sim --seed x", "--seed"},
         {"sim --data-dir " + file, "not a folder"},
         {"sim --level 101 --bot none --quiet", "beyond the game's 100 levels"},
@@ -188,8 +189,8 @@ TEST_F(SimCommand, SimWithoutADataFolderLeavesNoFolderBehind)
 namespace
 {
 // Thirty levels in one process: every level's scene is loaded afresh, so neither the live scene objects
-// nor the memory grow from level to level. Levels past the tenth repeat the last five authored ones,
-// so levels 16-20 and 26-30 play the same content.
+// nor the memory grow from level to level. Levels past the twentieth repeat the last ten authored
+// ones, so levels 16-20 and 26-30 play the same content.
 TEST_F(SimCommand, ThirtyLevelsInOneRunKeepObjectsAndMemoryFlat)
 {
     // Under the address sanitizer freed memory waits in its quarantine (256 MB by default) before it is

@@ -76,8 +76,14 @@ TEST_F(BattleHealthTest, HitsTakeTheSmallerOfHealthAndAmountAndTellInOrder)
           "Child.OnDie", "event.Damage 100 dead", "H.OnDamage", "Child.OnDamage"}},
         // Below the change threshold: no change is told, the hit still is.
         {100, 0.05f, 100, 0.05f, false, {"event.Damage 0.05", "H.OnDamage", "Child.OnDamage"}},
-        // 0.05 left: the write to 0 is below the threshold, so the health stays and lives.
-        {0.05f, 10, 0.05f, 0.05f, false, {"event.Damage 0.05", "H.OnDamage", "Child.OnDamage"}},
+        // 0.05 left: the write to 0 is closer than the threshold, but a lethal write always applies.
+        {0.05f,
+         10,
+         0,
+         0.05f,
+         true,
+         {"event.Changed 0", "H.OnHealthChanged 0", "Child.OnHealthChanged 0", "event.Die", "H.OnDie",
+          "Child.OnDie", "event.Damage 0.05 dead", "H.OnDamage", "Child.OnDamage"}},
         // A negative hit heals, up to the maximum, and reports a negative actual damage.
         {50,
          -30,
@@ -160,7 +166,20 @@ TEST_F(BattleHealthTest, WritesBelowTheThresholdAreIgnoredAndOthersAreClamped)
          false,
          {"event.Changed 0", "H.OnHealthChanged 0", "Child.OnHealthChanged 0", "event.Die", "H.OnDie",
           "Child.OnDie"}},
-        {0.0625f, 0, 0.0625f, true, {}},
+        // A write to 0 from closer than the threshold kills all the same; one from 0 to 0 stays ignored.
+        {0.0625f,
+         0,
+         0,
+         false,
+         {"event.Changed 0", "H.OnHealthChanged 0", "Child.OnHealthChanged 0", "event.Die", "H.OnDie",
+          "Child.OnDie"}},
+        {0.0625f,
+         -0.03125f,
+         0,
+         false,
+         {"event.Changed 0", "H.OnHealthChanged 0", "Child.OnHealthChanged 0", "event.Die", "H.OnDie",
+          "Child.OnDie"}},
+        {0, -0.0625f, 0, false, {}},
         // Back from the dead silently: only the change is told.
         {0, 50, 50, true, {"event.Changed 50", "H.OnHealthChanged 50", "Child.OnHealthChanged 50"}},
         {0, -20, 0, false, {"event.Changed 0", "H.OnHealthChanged 0", "Child.OnHealthChanged 0"}},
