@@ -25,6 +25,7 @@ struct HostOptions
     std::uint64_t seed = 1;
     float frameSeconds = 1.0f / 60.0f;
     LogEcho echo = LogEcho::All;
+    bool readOnly = false; // the stores read the folder and never write to it
 };
 
 // One run of the game: the engine runtime set up with the assets, the stores and the log lines

@@ -2,9 +2,9 @@
 #include "app/GameHost.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/cli/NumberOptions.h"
 #include "app/sim/SimCommand.h"
 #include "app/window/Window.h"
-#include "engine/storage/DataDirectory.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -23,26 +23,22 @@ void AddHostOptions(CLI::App& cmd, HostOptions& options)
 {
     cmd.add_option("--data-dir", options.dataDir,
                    "Folder of the save and preference stores (default: under $XDG_DATA_HOME)");
+    cmd.add_flag("--read-only", options.readOnly,
+                 "Read the data folder but never save to it (also while another game is using it)");
     cmd.add_option("--seed", options.seed, "Seed of the random source; the same seed replays the same run")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(Kestrune::App::SeedNumber());
     cmd.add_option("--dt", options.frameSeconds, "Seconds of one headless frame")
         ->capture_default_str()
-        ->check(CLI::Range(0.0001f, 1.0f));
+        ->check(Kestrune::App::FiniteNumber(0.0001, 1.0));
     cmd.add_option("--assets", options.assetsDir, "Folder of scenes, templates and data assets")
         ->capture_default_str();
 }
 
-bool CheckDataFolder(const HostOptions& options)
+int Run(HostOptions options, const std::string& scene, const std::string& script)
 {
-    std::string error;
-    if (options.dataDir.empty() || Kestrune::App::PrepareDataFolder(options.dataDir, error)) return true;
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return false;
-}
-
-int Run(const HostOptions& options, const std::string& scene, const std::string& script)
-{
-    if (!CheckDataFolder(options)) return 2;
+    Kestrune::App::DataFolderLock lock;
+    if (!Kestrune::App::ClaimDataFolder(options, lock)) return 2;
     std::string error;
     const auto scenario = Kestrune::App::ReadScenario(script, error);
     if (!scenario)
@@ -81,10 +77,10 @@ int main(int argc, char** argv)
         "sim", "Play levels headless and print one JSON line per level, then a summary line");
     AddHostOptions(*simCommand, sim.host);
     simCommand->add_option("--level", sim.firstLevel, "First level to play (default: the current level)")
-        ->check(CLI::Range(1, 1000000));
+        ->check(Kestrune::App::WholeNumber(1, 1000000));
     simCommand->add_option("--levels", sim.levelCount, "How many levels to play, one after another")
         ->capture_default_str()
-        ->check(CLI::Range(1, 1000000));
+        ->check(Kestrune::App::WholeNumber(1, 1000000));
     simCommand->add_option("--bot", sim.bot, "Who plays: greedy or none (taps nothing)")
         ->capture_default_str()
         ->check(CLI::IsMember({"greedy", "none"}));
@@ -109,7 +105,7 @@ int main(int argc, char** argv)
                      "Without a display: game seconds per real second of the terminal picture (0: no wait)")
         ->default_val(4.0)
         ->capture_default_str()
-        ->check(CLI::Range(0.0, 1000.0));
+        ->check(Kestrune::App::FiniteNumber(0.0, 1000.0));
 
     // One line per fault of the command line; help and version print and succeed.
     app.failure_message([](const CLI::App*, const CLI::Error& e)
@@ -128,7 +124,8 @@ int main(int argc, char** argv)
     if (simCommand->parsed()) return Kestrune::App::RunSim(sim);
     if (play->parsed() && Kestrune::App::HasDisplay())
     {
-        if (!CheckDataFolder(headless.host)) return 2;
+        Kestrune::App::DataFolderLock lock;
+        if (!Kestrune::App::ClaimDataFolder(headless.host, lock)) return 2;
         std::function<void(GameHost&)> bot;
         Kestrune::App::MakeBotHook(playBot, headless.host.seed, bot);
         window.beforeFrame = bot;
@@ -142,11 +139,11 @@ int main(int argc, char** argv)
     }
     if (play->parsed())
     {
+        Kestrune::App::DataFolderLock lock;
+        if (!Kestrune::App::ClaimDataFolder(headless.host, lock)) return 2;
+        headless.folderClaimed = true;
         std::printf("No display: the greedy bot plays your current level here, drawn once a game second.\n");
         std::fflush(stdout);
-        if (!CheckDataFolder(headless.host)) return 2;
-        if (headless.host.dataDir.empty())
-            headless.host.dataDir = Engine::DataDirectory::Resolve("").string();
         if (play->get_option("--dt")->count() == 0) headless.host.frameSeconds = 1.0f / 30.0f;
         headless.drawBattle = true;
         headless.bot = playBotOption->count() > 0 ? playBot : "greedy";

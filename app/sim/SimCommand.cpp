@@ -31,6 +31,7 @@ int RunSim(const SimCommandOptions& options)
 {
     HostOptions host = options.host;
     ScratchFolder scratch;
+    DataFolderLock lock;
     if (host.dataDir.empty())
     {
         // Without --data-dir the sim plays on a fresh folder, never on the player's own saves.
@@ -41,15 +42,8 @@ int RunSim(const SimCommandOptions& options)
         }
         host.dataDir = scratch.Path();
     }
-    else
-    {
-        std::string error;
-        if (!PrepareDataFolder(host.dataDir, error))
-        {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    else if (!options.folderClaimed && !ClaimDataFolder(host, lock))
+        return 2;
     host.echo = options.quiet ? LogEcho::Errors : LogEcho::Problems;
 
     std::function<void(GameHost&)> bot;

@@ -20,6 +20,8 @@ struct SimCommandOptions
     // fast as it runs).
     bool drawBattle = false;
     double speed = 0.0;
+    // The caller has claimed `host.dataDir` already (ClaimDataFolder) and holds it for the run.
+    bool folderClaimed = false;
 };
 
 // The bot by name ("greedy", "none"); an unknown name gives an empty hook and false.

@@ -2,6 +2,7 @@
 // the end, and the next run finds what earlier runs committed. The gameplay-kit scenario levels an
 // object up twice per run (1 to 3 on a fresh folder) and the level is kept in the preference store.
 
+#include "tests/app/GameplayKitRuns.h"
 #include "tests/engine/storage/StoreTestSupport.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
@@ -21,11 +22,16 @@ namespace
 {
 namespace fs = std::filesystem;
 using Testing::CommandResult;
+using Testing::Has;
+
+int StartLevel(const CommandResult& r)
+{
+    return Testing::StartLevel(r.out);
+}
 
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Testing::ReadWholeFile(path);
 }
 
 // Runs a shell line that ends in the command (KESTRUNE_EXECUTABLE) with `args`, so the line can set
@@ -35,28 +41,13 @@ CommandResult RunWithShell(const std::string& before, const std::string& args)
     return Testing::RunShellLine(before + " " + std::string(KESTRUNE_EXECUTABLE) + " " + args);
 }
 
-bool Has(const CommandResult& r, const std::string& text)
-{
-    return r.out.find(text) != std::string::npos;
-}
-
-// The object level a run started from (its first "Object level N" line); 0 when none was printed.
-int StartLevel(const CommandResult& r)
-{
-    const std::string mark = "[I] Object level ";
-    const std::size_t at = r.out.find(mark);
-    return at == std::string::npos ? 0 : std::atoi(r.out.c_str() + at + mark.size());
-}
-
 class StoreFaultCommand : public testing::Test
 {
 protected:
     CommandResult Play(const std::string& before = "") const
     {
-        const std::string script =
-            std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/gameplay-kit.jsonl";
         return RunWithShell(before, "run --scene GameplayKitDebug --data-dir " + data.string() +
-                                        " --script " + script);
+                                        " --script " + Testing::GameplayKitScript());
     }
 
     Testing::TempFolder folder{"kestrune-store-fault"};
