@@ -366,7 +366,9 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
             problem = "is not a database";
             return OpenOutcome::Damaged;
         }
-        if (IsDamage(code))
+        // The statements here are this build's own: a plain SQL error comes from the file's contents
+        // (a schema format no SQLite reads, for one).
+        if (IsDamage(code) || (code & 0xff) == SQLITE_ERROR)
         {
             problem = "is corrupt (" + error + ")";
             return OpenOutcome::Damaged;

@@ -104,6 +104,13 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty)
         {"other tables", WriteForeignDatabase, "is not a store file"},
         {"missing table", WriteVersionWithoutTable, "is corrupt (its entries table is missing"},
         {"damaged page", WriteDamagedPage, "is corrupt"},
+        {"a schema format no SQLite reads (found by fuzz_stores)",
+         [](const auto& p)
+         {
+             StoreTest::WriteFile(p, StoreTest::ReadFile(std::string(KESTRUNE_TEST_DATA_DIR) +
+                                                         "/stores/unsupported-schema-format.db"));
+         },
+         "is corrupt (unsupported file format)"},
         {"no primary key",
          Malformed("CREATE TABLE entries (key TEXT, type TEXT, value INTEGER);"
                    "INSERT INTO entries VALUES ('x', 'int', 1)"),
