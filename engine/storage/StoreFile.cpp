@@ -150,10 +150,31 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file)
     return {};
 }
 
+// True when a failure reading the file comes from its contents. The statements are this build's
+// own, so only the surroundings (locks, permissions, the disk) are faults of another kind; anything
+// else is the file's doing (a schema format no SQLite reads, or a damaged schema asking for absurd
+// sizes: SQLITE_NOMEM, SQLITE_TOOBIG).
 bool IsDamage(int rc)
 {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff)
+    {
+    case SQLITE_OK:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+    case SQLITE_MISUSE:
+    case SQLITE_INTERRUPT:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // Runs a one-row query; the first column lands in `number` or `text`. Returns the SQLite result.
@@ -366,9 +387,7 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
             problem = "is not a database";
             return OpenOutcome::Damaged;
         }
-        // The statements here are this build's own: a plain SQL error comes from the file's contents
-        // (a schema format no SQLite reads, for one).
-        if (IsDamage(code) || (code & 0xff) == SQLITE_ERROR)
+        if (IsDamage(code))
         {
             problem = "is corrupt (" + error + ")";
             return OpenOutcome::Damaged;
@@ -472,7 +491,7 @@ StoreFile::OpenOutcome StoreFile::ReadEntries(std::string& problem)
     {
         const std::string error = ErrorText(_db, rc);
         sqlite3_finalize(select);
-        if (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR)
+        if (IsDamage(rc))
         {
             problem = "is corrupt (its entries table is missing or malformed: " + error + ")";
             return OpenOutcome::Damaged;

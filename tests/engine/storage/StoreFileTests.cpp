@@ -61,6 +61,15 @@ void WriteVersionWithoutTable(const std::filesystem::path& path)
     raw.Execute("PRAGMA user_version = 1;");
 }
 
+// A copy of a file under tests/data/stores/ (inputs the store fuzzer found).
+std::function<void(const std::filesystem::path&)> FromTestData(std::string name)
+{
+    return [name](const std::filesystem::path& path) {
+        StoreTest::WriteFile(path,
+                             StoreTest::ReadFile(std::string(KESTRUNE_TEST_DATA_DIR) + "/stores/" + name));
+    };
+}
+
 // A version-1 file whose schema differs from the store's by `sql`, with one entry in it.
 std::function<void(const std::filesystem::path&)> Malformed(std::string sql)
 {
@@ -105,12 +114,11 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty)
         {"missing table", WriteVersionWithoutTable, "is corrupt (its entries table is missing"},
         {"damaged page", WriteDamagedPage, "is corrupt"},
         {"a schema format no SQLite reads (found by fuzz_stores)",
-         [](const auto& p)
-         {
-             StoreTest::WriteFile(p, StoreTest::ReadFile(std::string(KESTRUNE_TEST_DATA_DIR) +
-                                                         "/stores/unsupported-schema-format.db"));
-         },
-         "is corrupt (unsupported file format)"},
+         FromTestData("unsupported-schema-format.db"), "is corrupt (unsupported file format)"},
+        {"a damaged schema that runs SQLite out of memory (found by fuzz_stores)",
+         FromTestData("schema-out-of-memory.db"), "is corrupt (out of memory)"},
+        {"a damaged schema with a text too long for SQLite (found by fuzz_stores)",
+         FromTestData("schema-too-big.db"), "is corrupt (string or blob too big)"},
         {"no primary key",
          Malformed("CREATE TABLE entries (key TEXT, type TEXT, value INTEGER);"
                    "INSERT INTO entries VALUES ('x', 'int', 1)"),
