@@ -13,6 +13,7 @@ namespace
 {
 using Result = Testing::CommandResult;
 using Testing::RunCommand;
+using namespace std::string_literals;
 
 class KestruneCommand : public testing::Test
 {
@@ -141,7 +142,7 @@ TEST_F(KestruneCommand, BadNumbersExitWithTwoAndOneLineNamingTheOptionOrTheLine)
              ":1: \"max_seconds\": expected a number of seconds from 0 to 86400"},
         {run + " --script " + Script("s5.jsonl", "{\"frames\": 1, \"frames\": 9}\n"),
          "error: " + (dir / "s5.jsonl").string() + ":1: the key \"frames\" appears twice"},
-        {run + " --script " + Script("s6.jsonl", std::string("{\"frames\": 1}\0{\"fly\": 1}\n", 27)),
+        {run + " --script " + Script("s6.jsonl", "{\"frames\": 1}\0{\"fly\": 1}\n"s),
          "error: " + (dir / "s6.jsonl").string() + ":1: a NUL byte at column 14"},
         {run + " --script " + Script("s7.jsonl", "{\"" + std::string(200000, 'k') + "\": 1}\n"),
          "error: " + (dir / "s7.jsonl").string() + ":1: the line is longer than 65536 bytes"},
