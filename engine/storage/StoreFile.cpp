@@ -90,6 +90,19 @@ std::string ErrorText(sqlite3* db, int rc)
 
 // False for a non-empty file that does not start with the SQLite header. Checked before SQLite
 // sees the file: closing a connection to a non-database deletes a log file lying beside it.
+// The file format's write version (byte 18 of the header: 1 rollback journal, 2 write-ahead log);
+// 0 when the file is shorter. SQLite opens a file of a higher one read-only, as made by a newer
+// SQLite, so a store in it could never save.
+int FormatWriteVersion(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return 0;
+    unsigned char bytes[19] = {};
+    const std::size_t read = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    return read == sizeof(bytes) ? bytes[18] : 0;
+}
+
 bool HasDatabaseHeader(const std::filesystem::path& path)
 {
     static constexpr char Header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
@@ -366,6 +379,11 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
     if (!HasDatabaseHeader(_path))
     {
         problem = "is not a database";
+        return OpenOutcome::Damaged;
+    }
+    if (const int version = FormatWriteVersion(_path); version > 2)
+    {
+        problem = "has file format version " + std::to_string(version) + ", which this build cannot write";
         return OpenOutcome::Damaged;
     }
     std::error_code missing;

@@ -119,6 +119,9 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty)
          FromTestData("schema-out-of-memory.db"), "is corrupt (out of memory)"},
         {"a damaged schema with a text too long for SQLite (found by fuzz_stores)",
          FromTestData("schema-too-big.db"), "is corrupt (string or blob too big)"},
+        {"a file format newer than SQLite writes (found by fuzz_stores)",
+         FromTestData("format-write-version-64.db"),
+         "has file format version 64, which this build cannot write"},
         {"no primary key",
          Malformed("CREATE TABLE entries (key TEXT, type TEXT, value INTEGER);"
                    "INSERT INTO entries VALUES ('x', 'int', 1)"),
