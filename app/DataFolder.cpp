@@ -4,7 +4,6 @@
 #include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -96,15 +95,16 @@ bool DataFolderLock::TryTake(const std::filesystem::path& folder, long& holderPi
     return true;
 }
 
-long DataFolderLock::Holder(const std::filesystem::path& folder)
+bool DataFolderLock::IsHeld(const std::filesystem::path& folder, long& holderPid)
 {
+    holderPid = 0;
     const std::string path = (folder / FileName).string();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return 0;
-    long pid = 0;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) pid = std::max(ReadPid(fd), 1L);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    if (held) holderPid = ReadPid(fd);
     ::close(fd);
-    return pid;
+    return held;
 }
 
 bool ClaimDataFolder(HostOptions& options, DataFolderLock& lock)
@@ -115,9 +115,11 @@ bool ClaimDataFolder(HostOptions& options, DataFolderLock& lock)
     options.dataDir = folder.string();
     if (options.readOnly)
     {
-        const long holder = DataFolderLock::Holder(folder);
+        long holder = 0;
         std::string line = "The data folder " + folder.string() + " is only read (--read-only)";
-        if (holder > 0) line += "; process " + std::to_string(holder) + " is using it";
+        if (DataFolderLock::IsHeld(folder, holder))
+            line += holder > 0 ? "; process " + std::to_string(holder) + " is using it"
+                               : "; another process is using it";
         line += ": saves are kept in memory until the end of this run";
         const std::string text = Engine::Log::Format(Engine::LogLevel::Warning, line);
         std::fprintf(stderr, "%s\n", text.c_str());

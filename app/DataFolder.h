@@ -29,8 +29,9 @@ public:
     // folder nobody can write to). False while another process owns it: `holderPid` is its id (0 when
     // the file does not say).
     bool TryTake(const std::filesystem::path& folder, long& holderPid);
-    // The id of the process that owns `folder`, or 0 when none does (nothing is taken).
-    static long Holder(const std::filesystem::path& folder);
+    // True when a process owns `folder`, with its id in `holderPid` (0 when the file does not say).
+    // Takes nothing but a shared lock for an instant.
+    static bool IsHeld(const std::filesystem::path& folder, long& holderPid);
     bool Held() const { return _fd >= 0; }
 
 private:

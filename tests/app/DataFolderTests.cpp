@@ -109,9 +109,10 @@ TEST(DataFolderLock, ASecondOwnerIsRefusedWithTheFirstOnesIdUntilItLetsGo)
         Kestrune::App::DataFolderLock second;
         EXPECT_FALSE(second.TryTake(folder.Path(), holder));
         EXPECT_EQ(holder, static_cast<long>(::getpid()));
-        EXPECT_EQ(Kestrune::App::DataFolderLock::Holder(folder.Path()), static_cast<long>(::getpid()));
+        EXPECT_TRUE(Kestrune::App::DataFolderLock::IsHeld(folder.Path(), holder));
+        EXPECT_EQ(holder, static_cast<long>(::getpid()));
     }
-    EXPECT_EQ(Kestrune::App::DataFolderLock::Holder(folder.Path()), 0);
+    EXPECT_FALSE(Kestrune::App::DataFolderLock::IsHeld(folder.Path(), holder));
     Kestrune::App::DataFolderLock again;
     EXPECT_TRUE(again.TryTake(folder.Path(), holder));
 }
@@ -175,5 +176,6 @@ TEST_F(DataFolderCommand, TheFolderOfAKilledGameIsTakenOver)
     EXPECT_EQ(next.code, 0) << next.out;
     EXPECT_FALSE(Has(next, "in use")) << next.out;
     EXPECT_EQ(StartLevel(next.out), 3) << next.out;
-    EXPECT_EQ(Kestrune::App::DataFolderLock::Holder(data), 0) << "released when the game ended";
+    long holder = 0;
+    EXPECT_FALSE(Kestrune::App::DataFolderLock::IsHeld(data, holder)) << "released when the game ended";
 }
