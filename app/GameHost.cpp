@@ -34,7 +34,11 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options))
         });
     _runtime = std::make_unique<Engine::Runtime>(_options.seed);
     StartEngineServices(*_runtime, _options.assetsDir);
-    _runtime->Service<Engine::Storage>().Open(Engine::DataDirectory::Resolve(_options.dataDir));
+    Engine::Storage& storage = _runtime->Service<Engine::Storage>();
+    if (_options.readOnly)
+        storage.OpenReadOnly(Engine::DataDirectory::Resolve(_options.dataDir));
+    else
+        storage.Open(Engine::DataDirectory::Resolve(_options.dataDir));
 }
 
 GameHost::~GameHost()

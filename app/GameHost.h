@@ -32,6 +32,7 @@ struct HostOptions
     ColourTags tags = ColourTags::Keep;
     // Also write every line to the data folder's kestrune.log (the command's runs do; tests need not).
     bool logFile = false;
+    bool readOnly = false; // the stores read the folder and never write to it
 };
 
 // One run of the game: the engine runtime set up with the assets, the stores and the log lines

@@ -2,6 +2,7 @@
 
 #include "app/GameStateReport.h"
 #include "app/PrintLine.h"
+#include "app/cli/ShownText.h"
 #include "app/input/ScreenTargets.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetDatabase.h"
@@ -77,7 +78,7 @@ std::string ScenarioRunner::Key(const nlohmann::json& args)
     for (const std::string& name : names)
     {
         Engine::Key k = Engine::Key::None;
-        if (!Engine::TryParseKey(name, k)) return "unknown key \"" + name + "\"";
+        if (!Engine::TryParseKey(name, k)) return "unknown key " + ShownText(name);
         parsed.push_back(k);
     }
     for (Engine::Key k : parsed)
@@ -97,11 +98,11 @@ std::string ScenarioRunner::ResolveTarget(const nlohmann::json& target, Engine::
     }
     const std::string path = target.get<std::string>();
     Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(path);
-    if (!object) return "no object at \"" + path + "\"";
-    if (!object->ActiveInHierarchy()) return "the object \"" + path + "\" is inactive";
+    if (!object) return "no object at " + ShownText(path);
+    if (!object->ActiveInHierarchy()) return "the object " + ShownText(path) + " is inactive";
     if (ScreenTargets::TryGetObjectPoint(*object, out)) return "";
-    if (!Engine::Camera::Main()) return "no main camera to find \"" + path + "\" on the screen";
-    return "the object \"" + path + "\" is behind the main camera";
+    if (!Engine::Camera::Main()) return "no main camera to find " + ShownText(path) + " on the screen";
+    return "the object " + ShownText(path) + " is behind the main camera";
 }
 
 std::string ScenarioRunner::Pointer(const ScenarioStep& step)
@@ -150,7 +151,7 @@ std::string ScenarioRunner::Pointer(const ScenarioStep& step)
         Seconds(a.value("hold", 0.5));
         const double frame = _host.Options().frameSeconds;
         const int moves = std::max(1, static_cast<int>(WholeFrames(a.value("seconds", 0.2), frame)));
-        for (int i = 1; i <= moves; ++i)
+        for (int i = 1; i <= moves && !Stopped(); ++i)
         {
             input.PushPointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
             _host.StepFrame();
@@ -169,13 +170,13 @@ std::string ScenarioRunner::Dump(const std::string& what)
     {
         const std::string path = what.substr(6);
         const Engine::Asset* asset = _host.Runtime().Service<Engine::AssetDatabase>().LoadAsset(path);
-        if (!asset) return "no data asset at \"" + path + "\"";
+        if (!asset) return "no data asset at " + ShownText(path);
         dump = Engine::DumpAsset(*asset);
     }
     else
     {
         const Engine::SceneObject* object = _host.Runtime().Scenes().FindObject(what);
-        if (!object) return "no object at \"" + what + "\"";
+        if (!object) return "no object at " + ShownText(what);
         dump = Engine::DumpObject(*object);
     }
     PrintLine("DUMP " + dump.dump());
@@ -228,7 +229,8 @@ std::string ScenarioRunner::RunStep(const ScenarioStep& step, int& exitCode)
         if (!UntilLog(text, a["max_seconds"].get<double>()))
         {
             exitCode = 1;
-            return "no log line containing \"" + text + "\" within " + a["max_seconds"].dump() + " seconds";
+            return "no log line containing " + ShownText(text) + " within " + a["max_seconds"].dump() +
+                   " seconds";
         }
     }
     else

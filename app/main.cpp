@@ -6,10 +6,10 @@
 #include "app/ScenarioRunner.h"
 #include "app/cli/AssetFolder.h"
 #include "app/cli/CommandWords.h"
+#include "app/cli/NumberOptions.h"
 #include "app/sim/SimCommand.h"
 #include "app/window/MenuPresser.h"
 #include "app/window/Window.h"
-#include "engine/storage/DataDirectory.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -39,24 +39,19 @@ void AddHostOptions(CLI::App& cmd, HostOptions& options, const std::string& data
                     const std::string& dtHelp)
 {
     cmd.add_option("--data-dir", options.dataDir, dataDirHelp);
+    cmd.add_flag("--read-only", options.readOnly,
+                 "Read the data folder but never save to it (also while another game is using it)");
     cmd.add_option("--seed", options.seed,
                    "Seed of the random source (the game's and the bot's); the same seed replays the same run")
+        ->check(Kestrune::App::SeedNumber())
         ->capture_default_str();
-    cmd.add_option("--dt", options.frameSeconds, dtHelp)->check(CLI::Range(0.0001f, 1.0f));
+    cmd.add_option("--dt", options.frameSeconds, dtHelp)->check(Kestrune::App::FiniteNumber(0.0001, 1.0));
     cmd.add_option("--assets", options.assetsDir, AssetsHelp);
 }
 
 constexpr const char* PlayerDataHelp =
     "Folder of the save and preference stores and of kestrune.log (default: $XDG_DATA_HOME/kestrune, else "
     "~/.local/share/kestrune)";
-
-bool CheckDataFolder(const HostOptions& options)
-{
-    std::string error;
-    if (options.dataDir.empty() || Kestrune::App::PrepareDataFolder(options.dataDir, error)) return true;
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return false;
-}
 
 // Fills in the assets folder from the flag or the usual places; false (said why) when there is none.
 bool FindAssets(HostOptions& options)
@@ -74,7 +69,9 @@ bool FindAssets(HostOptions& options)
 
 int Run(HostOptions options, const std::string& scene, const std::string& script, bool noDebug)
 {
-    if (!FindAssets(options) || !CheckDataFolder(options)) return 2;
+    if (!FindAssets(options)) return 2;
+    Kestrune::App::DataFolderLock lock;
+    if (!Kestrune::App::ClaimDataFolder(options, lock)) return 2;
     std::string error;
     const auto scenario = Kestrune::App::ReadScenario(script, error);
     if (!scenario)
@@ -110,7 +107,11 @@ struct PlayOptions
 int Play(PlayOptions& play)
 {
     HostOptions& host = play.headless.host;
-    if (!FindAssets(host) || !CheckDataFolder(host)) return 2;
+    if (!FindAssets(host)) return 2;
+    // One claim for the whole command: the window's run and the terminal view's after it.
+    Kestrune::App::DataFolderLock lock;
+    if (!Kestrune::App::ClaimDataFolder(host, lock)) return 2;
+    play.headless.folderClaimed = true;
     std::string whyNot;
     std::string what = "No display";
     if (Kestrune::App::HasDisplay(whyNot))
@@ -160,7 +161,6 @@ int Play(PlayOptions& play)
     std::printf("%s (%s): the greedy bot plays your current level here, drawn once a game second.\n",
                 what.c_str(), whyNot.c_str());
     std::fflush(stdout);
-    if (host.dataDir.empty()) host.dataDir = Engine::DataDirectory::Resolve("").string();
     if (play.dtOption->count() == 0) host.frameSeconds = 1.0f / 30.0f;
     play.headless.drawBattle = true;
     play.headless.bot = play.botOption->count() > 0 ? play.bot : "greedy";
@@ -207,10 +207,10 @@ int main(int argc, char** argv)
     simCommand
         ->add_option("--level", sim.firstLevel,
                      "First level to play (default: the data folder's current level, 1 on a fresh folder)")
-        ->check(CLI::Range(1, 1000000));
+        ->check(Kestrune::App::WholeNumber(1, 1000000));
     simCommand->add_option("--levels", sim.levelCount, "How many levels to play, one after another")
         ->capture_default_str()
-        ->check(CLI::Range(1, 1000000));
+        ->check(Kestrune::App::WholeNumber(1, 1000000));
     simCommand
         ->add_option("--bot", sim.bot, "Who plays: greedy, human (a person's pace) or none (taps nothing)")
         ->capture_default_str()
@@ -244,7 +244,7 @@ int main(int argc, char** argv)
                      "Terminal view: game seconds per real second (0: as fast as it runs)")
         ->default_val(4.0)
         ->capture_default_str()
-        ->check(CLI::Range(0.0, 1000.0));
+        ->check(Kestrune::App::FiniteNumber(0.0, 1000.0));
     playCommand->add_flag("--verbose", play.verbose, "Print every log line here too (default: errors only)");
     playCommand->add_flag(
         "--debug", play.debug,

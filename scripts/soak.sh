@@ -8,6 +8,11 @@ levels="${1:-100}"
 preset="${2:-dev}"
 kestrune="build/$preset/app/kestrune"
 [[ -x "$kestrune" ]] || { echo "error: $kestrune is not built (cmake --build --preset $preset)" >&2; exit 2; }
+if [[ "$preset" == asan ]]; then
+  # The default quarantine of freed blocks (256 MB) fills over many levels and reads as growing peak
+  # memory; a small one still catches use after free, and the peak then shows the game's own memory.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=2"
+fi
 "$kestrune" sim --level 1 --levels "$levels" --seed 1 --stats --quiet | python3 -c '
 import json, sys
 rows = [json.loads(l) for l in sys.stdin]

@@ -33,6 +33,7 @@ int RunSim(const SimCommandOptions& options)
 {
     HostOptions host = options.host;
     ScratchFolder scratch;
+    DataFolderLock lock;
     if (host.dataDir.empty())
     {
         // Without --data-dir the sim plays on a fresh folder, never on the player's own saves.
@@ -43,15 +44,8 @@ int RunSim(const SimCommandOptions& options)
         }
         host.dataDir = scratch.Path();
     }
-    else
-    {
-        std::string error;
-        if (!PrepareDataFolder(host.dataDir, error))
-        {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    else if (!options.folderClaimed && !ClaimDataFolder(host, lock))
+        return 2;
     host.echo = options.verbose ? LogEcho::All : options.quiet ? LogEcho::Errors : LogEcho::Problems;
     host.tags = ColourTagsFor(host.echo == LogEcho::All ? stdout : stderr);
     host.logFile = true;

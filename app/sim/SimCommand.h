@@ -26,6 +26,8 @@ struct SimCommandOptions
     bool json = true;
     // Exit with 1 when a level was lost.
     bool requireWin = false;
+    // The caller has claimed `host.dataDir` already (ClaimDataFolder) and holds it for the run.
+    bool folderClaimed = false;
 };
 
 // The bot by name ("greedy", "human", "none"); an unknown name gives an empty hook and false.

@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/cli/NumberOptions.h"
 #include "app/window/FramePacer.h"
 #include "app/window/FrameStats.h"
 #include "app/window/GameWindow.h"
@@ -164,12 +165,14 @@ int WindowSession::Run(const Scenario* scenario)
 
 void AddWindowOptions(CLI::App& command, WindowOptions& options)
 {
-    CLI::Option* screenshot = command.add_option(
-        "--screenshot", options.screenshot, "Save the frame as this PNG after --after seconds, then exit");
+    CLI::Option* screenshot = command
+                                  .add_option("--screenshot", options.screenshot,
+                                              "Save the frame as this PNG after --after seconds, then exit")
+                                  ->check(NotEmpty());
     command
         .add_option("--after", options.after, "Seconds of game time before the screenshot (after the script)")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber)
+        ->check(FiniteNumber(0.0, MaxScenarioSeconds))
         ->needs(screenshot);
     command.add_option("--script", options.script, "Scenario played in the window first")
         ->check(CLI::ExistingFile);

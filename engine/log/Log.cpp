@@ -26,6 +26,12 @@ std::uint32_t& NextId()
     return next;
 }
 
+bool HasControl(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
 } // namespace
 
 std::string Log::Format(LogLevel level, std::string_view text)
@@ -36,8 +42,41 @@ std::string Log::Format(LogLevel level, std::string_view text)
     return line;
 }
 
+std::string Log::EscapeControl(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\t')
+            escaped += "\\t";
+        else if (byte < 0x20 || byte == 0x7f)
+        {
+            escaped += "\\x";
+            escaped += Hex[byte >> 4];
+            escaped += Hex[byte & 0xf];
+        }
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 void Log::Write(LogLevel level, std::string_view text)
 {
+    // Most lines are clean: only a line that needs it is copied.
+    std::string escaped;
+    if (HasControl(text))
+    {
+        escaped = EscapeControl(text);
+        text = escaped;
+    }
     for (const SinkEntry& entry : Sinks())
         entry.sink(level, text);
     if (Sinks().empty())

@@ -17,6 +17,8 @@ enum class LogLevel
 
 // The one log of the process. Lines go to every sink, in the order the sinks were added.
 // With no sink the lines go to standard output as "[I] text", "[W] text", "[E] text".
+// Control characters in a line (a newline from a file, a link or a library's report) reach the
+// sinks escaped, as "\n", "\r", "\t" or "\xNN": one event is always one line.
 class Log
 {
 public:
@@ -33,6 +35,8 @@ public:
 
     // "[I] text" and its kin: the form the command prints.
     static std::string Format(LogLevel level, std::string_view text);
+    // `text` with every control character (below 0x20, and 0x7f) written as an escape.
+    static std::string EscapeControl(std::string_view text);
 };
 
 // Records every line written while it lives (tests); lines still reach the other sinks.

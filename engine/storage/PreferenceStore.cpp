@@ -14,6 +14,11 @@ bool PreferenceStore::Open(const std::filesystem::path& dataDir)
     return _file.Open(dataDir, FileName);
 }
 
+bool PreferenceStore::OpenReadOnly(const std::filesystem::path& dataDir)
+{
+    return _file.OpenReadOnly(dataDir, FileName);
+}
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
 {
     std::int64_t payload = 0;

@@ -23,6 +23,8 @@ public:
     // Opens FileName in `dataDir`, creating both when missing; values held before are dropped.
     // False, with a warning, when the store can only keep values in memory.
     bool Open(const std::filesystem::path& dataDir);
+    // Reads FileName in `dataDir` without ever writing to it (see StoreFile::OpenReadOnly).
+    bool OpenReadOnly(const std::filesystem::path& dataDir);
     // Commits an open batch and closes the file; the store is then empty and in memory only.
     void Close() { _file.Close(); }
     // True while values reach a file.

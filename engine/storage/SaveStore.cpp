@@ -29,6 +29,11 @@ bool SaveStore::Open(const std::filesystem::path& dataDir)
     return _file.Open(dataDir, FileName);
 }
 
+bool SaveStore::OpenReadOnly(const std::filesystem::path& dataDir)
+{
+    return _file.OpenReadOnly(dataDir, FileName);
+}
+
 bool SaveStore::Save(std::string_view key, int value)
 {
     return _file.Write(key, StoreValueType::Int, value);

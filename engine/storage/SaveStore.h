@@ -37,6 +37,8 @@ public:
     // Opens FileName in `dataDir`, creating both when missing; values held before are dropped.
     // False, with a warning, when the store can only keep values in memory. Refused inside a batch.
     bool Open(const std::filesystem::path& dataDir);
+    // Reads FileName in `dataDir` without ever writing to it (see StoreFile::OpenReadOnly).
+    bool OpenReadOnly(const std::filesystem::path& dataDir);
     // Commits an open batch and closes the file; the store is then empty and in memory only.
     void Close() { _file.Close(); }
     // True while saves reach a file.

@@ -10,4 +10,11 @@ bool Storage::Open(const std::filesystem::path& dataDir)
     const bool preferences = _preferences.Open(dataDir);
     return saves && preferences;
 }
+
+void Storage::OpenReadOnly(const std::filesystem::path& dataDir)
+{
+    _dataDir = dataDir;
+    _saves.OpenReadOnly(dataDir);
+    _preferences.OpenReadOnly(dataDir);
+}
 } // namespace Engine

@@ -15,6 +15,8 @@ public:
     // Opens both stores in `dataDir` (for the command: DataDirectory::Resolve(its --data-dir)).
     // True when both reach their files; otherwise the stores warned and keep to memory.
     bool Open(const std::filesystem::path& dataDir);
+    // Reads both stores of `dataDir` and never writes there: every save of the run stays in memory.
+    void OpenReadOnly(const std::filesystem::path& dataDir);
 
     // The folder last given to Open; empty before.
     const std::filesystem::path& DataDir() const { return _dataDir; }

@@ -15,14 +15,20 @@ namespace Engine
 // an int as itself, a bool as 0 or 1, a float as its IEEE-754 bit pattern (exact, keeps NaN and -0).
 namespace
 {
-constexpr const char* CreateSchemaSql = "BEGIN IMMEDIATE;"
-                                        "CREATE TABLE entries ("
+// The one object a store file holds, as SQLite keeps its text in sqlite_schema. A file with any
+// other object, or with this table written differently, is not a store this build can trust: a
+// missing key, a trigger or a view would make every save fail or vanish.
+constexpr const char* EntriesTableSql = "CREATE TABLE entries ("
                                         "  key TEXT NOT NULL PRIMARY KEY,"
                                         "  type TEXT NOT NULL,"
                                         "  value INTEGER NOT NULL"
-                                        ") WITHOUT ROWID;"
-                                        "PRAGMA user_version = 1;"
-                                        "COMMIT;";
+                                        ") WITHOUT ROWID";
+
+// Ends every line that says a store stays in memory, in the same words everywhere.
+constexpr const char* KeptInMemory = "values are kept in memory until the end of this run";
+
+// The first four bytes of a write-ahead log (big-endian, either checksum order).
+constexpr unsigned char WalMagic[2][4] = {{0x37, 0x7f, 0x06, 0x82}, {0x37, 0x7f, 0x06, 0x83}};
 constexpr const char* SelectSql = "SELECT key, type, value FROM entries";
 constexpr const char* UpsertSql =
     "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
@@ -84,6 +90,19 @@ std::string ErrorText(sqlite3* db, int rc)
 
 // False for a non-empty file that does not start with the SQLite header. Checked before SQLite
 // sees the file: closing a connection to a non-database deletes a log file lying beside it.
+// The file format's write version (byte 18 of the header: 1 rollback journal, 2 write-ahead log);
+// 0 when the file is shorter. SQLite opens a file of a higher one read-only, as made by a newer
+// SQLite, so a store in it could never save.
+int FormatWriteVersion(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return 0;
+    unsigned char bytes[19] = {};
+    const std::size_t read = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    return read == sizeof(bytes) ? bytes[18] : 0;
+}
+
 bool HasDatabaseHeader(const std::filesystem::path& path)
 {
     static constexpr char Header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
@@ -118,13 +137,102 @@ std::string PercentEncoded(std::string_view path)
     return encoded;
 }
 
+// False for a non-empty file that does not begin like a write-ahead log.
+bool HasWalHeader(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return true;
+    unsigned char bytes[4] = {};
+    const std::size_t read = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    if (read == 0) return true;
+    return read == sizeof(bytes) &&
+           (std::memcmp(bytes, WalMagic[0], 4) == 0 || std::memcmp(bytes, WalMagic[1], 4) == 0);
+}
+
+// The first free "<file>.corrupt-N"; empty when every N up to 9999 is taken.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file)
+{
+    for (int n = 1; n < 10000; ++n)
+    {
+        std::filesystem::path candidate = file;
+        candidate += ".corrupt-" + std::to_string(n);
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) return candidate;
+    }
+    return {};
+}
+
+// True when a failure reading the file comes from its contents. The statements are this build's
+// own, so only the surroundings (locks, permissions, the disk) are faults of another kind; anything
+// else is the file's doing (a schema format no SQLite reads, or a damaged schema asking for absurd
+// sizes: SQLITE_NOMEM, SQLITE_TOOBIG).
 bool IsDamage(int rc)
 {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff)
+    {
+    case SQLITE_OK:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+    case SQLITE_MISUSE:
+    case SQLITE_INTERRUPT:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // Runs a one-row query; the first column lands in `number` or `text`. Returns the SQLite result.
+// Empty `problem` when the file holds exactly the store's table and nothing else; otherwise what
+// differs. Returns the SQLite result of reading the schema.
+int CheckSchema(sqlite3* db, std::string& problem, std::string& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &statement, nullptr);
+    bool table = false;
+    std::string entriesKind;
+    std::string extra;
+    while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+    {
+        const auto column = [statement](int i)
+        {
+            const unsigned char* chars = sqlite3_column_text(statement, i);
+            return chars == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(chars));
+        };
+        const std::string type = column(0);
+        const std::string name = column(1);
+        if (name == "entries" && type == "table" && column(2) == EntriesTableSql)
+            table = true;
+        else if (name == "entries")
+            entriesKind = type;
+        else if (extra.empty())
+            extra = "it holds a " + type + " \"" + name + "\" besides its entries table";
+    }
+    // The step's own result: SQLITE_DONE after the last row, an error code otherwise.
+    if (rc == SQLITE_OK) rc = sqlite3_reset(statement);
+    if (rc != SQLITE_OK) error = ErrorText(db, rc);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK) return rc;
+
+    if (entriesKind == "table")
+        problem = "its entries table is not laid out as a store's";
+    else if (!entriesKind.empty())
+        problem = "its entries table is a " + entriesKind;
+    else if (!table)
+        problem = "its entries table is missing";
+    else
+        problem = extra;
+    return SQLITE_OK;
+}
+
 int QueryOne(sqlite3* db, const char* sql, std::int64_t* number, std::string* text, std::string& error)
 {
     sqlite3_stmt* statement = nullptr;
@@ -174,14 +282,14 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
     }
     Close();
     _path = dataDir / fileName;
-    _memoryWarningDue = true;
 
     if (dataDir.empty())
     {
         _path.clear();
         Log::Warning(_label +
                      ": no data folder is known (neither XDG_DATA_HOME nor a home folder is set, and "
-                     "no --data-dir was given); keeping values in memory for this run");
+                     "no --data-dir was given): " +
+                     KeptInMemory);
         return false;
     }
     std::error_code error;
@@ -189,9 +297,10 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
     if (error)
     {
         Log::Warning(_label + ": data folder " + dataDir.string() + " cannot be created (" + error.message() +
-                     "); keeping values in memory for this run");
+                     "): " + KeptInMemory);
         return false;
     }
+    WarnAboutLeftovers();
 
     // A damaged file is moved aside once and a fresh one started; failing again means the folder
     // itself is at fault.
@@ -199,36 +308,70 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
     {
         std::string problem;
         const OpenOutcome outcome = TryOpenFile(problem);
-        if (outcome == OpenOutcome::Ready)
-        {
-            _memoryWarningDue = false;
-            return true;
-        }
+        if (outcome == OpenOutcome::Ready) return true;
         CloseDatabase();
         if (outcome == OpenOutcome::Unusable)
         {
             const bool read = !_entries.empty() || ReadReadOnly();
-            Log::Warning(_label + " " + _path.string() + " " + problem + "; " +
-                         (read ? "its values are read, but saves are kept in memory for this run"
-                               : "keeping values in memory for this run"));
+            Log::Warning(
+                _label + " " + _path.string() +
+                (read ? " cannot be written (" + problem +
+                            "): its values are read; saves are kept in memory until the end of this run"
+                      : " cannot be used (" + problem + "): " + KeptInMemory));
             return false;
         }
         _entries.clear();
         std::filesystem::path movedTo;
         std::string moveProblem;
-        if (!MoveAside(movedTo, moveProblem))
+        if (!MoveAside(_path, true, movedTo, moveProblem))
         {
             Log::Warning(_label + " " + _path.string() + " " + problem + "; it cannot be moved aside (" +
-                         moveProblem + ") and is left as it is; keeping values in memory for this run");
+                         moveProblem + ") and is left as it is: " + KeptInMemory);
             return false;
         }
         Log::Warning(_label + " " + _path.string() + " " + problem + "; moved aside to " + movedTo.string() +
                      "; starting from defaults");
     }
     Log::Warning(_label + " " + _path.string() +
-                 " is still unreadable after moving the old file aside; "
-                 "keeping values in memory for this run");
+                 " is still unreadable after moving the old file aside: " + KeptInMemory);
     return false;
+}
+
+void StoreFile::WarnAboutLeftovers()
+{
+    std::error_code error;
+    // Left by a run stopped between creating the file and writing its table: nothing was in it.
+    if (std::filesystem::is_regular_file(_path, error) && std::filesystem::file_size(_path, error) == 0 &&
+        !error)
+        Log::Warning(_label + " " + _path.string() + " is empty (0 bytes); starting from defaults");
+
+    // SQLite would silently start a log that is not one afresh; it is kept instead, like a damaged store.
+    std::filesystem::path wal = _path;
+    wal += "-wal";
+    // A store that is not a database at all is moved aside with its log.
+    if (!std::filesystem::is_regular_file(wal, error) || HasWalHeader(wal) || !HasDatabaseHeader(_path))
+        return;
+    std::filesystem::path movedTo;
+    std::string problem;
+    if (MoveAside(wal, false, movedTo, problem))
+        Log::Warning(_label + " " + wal.string() + " is not a write-ahead log; moved aside to " +
+                     movedTo.string() + "; the store is read without it");
+    else
+        Log::Warning(_label + " " + wal.string() + " is not a write-ahead log and cannot be moved aside (" +
+                     problem + "); the store is read without it");
+}
+
+bool StoreFile::OpenReadOnly(const std::filesystem::path& dataDir, std::string_view fileName)
+{
+    if (_batchDepth > 0)
+    {
+        Log::Warning(_label + ": cannot open a file in " + dataDir.string() + " while a batch is open");
+        return false;
+    }
+    Close();
+    if (dataDir.empty()) return false;
+    _path = dataDir / fileName;
+    return HasDatabaseHeader(_path) && ReadReadOnly();
 }
 
 StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
@@ -238,11 +381,18 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
         problem = "is not a database";
         return OpenOutcome::Damaged;
     }
-    int rc = sqlite3_open_v2(_path.c_str(), &_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (const int version = FormatWriteVersion(_path); version > 2)
+    {
+        problem = "has file format version " + std::to_string(version) + ", which this build cannot write";
+        return OpenOutcome::Damaged;
+    }
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(_path, missing)) && !CreateFresh(problem))
+        return OpenOutcome::Unusable;
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
     {
-        problem = "cannot be opened (" + ErrorText(_db, rc) + ")";
+        problem = ErrorText(_db, rc);
         return OpenOutcome::Unusable;
     }
     sqlite3_extended_result_codes(_db, 1);
@@ -260,7 +410,7 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
             problem = "is corrupt (" + error + ")";
             return OpenOutcome::Damaged;
         }
-        problem = "cannot be read (" + error + ")";
+        problem = error;
         return OpenOutcome::Unusable;
     };
 
@@ -298,6 +448,14 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
     }
     else
     {
+        std::string schemaProblem;
+        rc = CheckSchema(_db, schemaProblem, error);
+        if (rc != SQLITE_OK) return classify(rc, error);
+        if (!schemaProblem.empty())
+        {
+            problem = "is corrupt (" + schemaProblem + ")";
+            return OpenOutcome::Damaged;
+        }
         const OpenOutcome read = ReadEntries(problem);
         if (read != OpenOutcome::Ready) return read;
     }
@@ -305,7 +463,7 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
     // The values read so far stay available if writing turns out to be impossible.
     if (sqlite3_db_readonly(_db, "main") == 1)
     {
-        problem = "is read-only";
+        problem = "it is read-only";
         return OpenOutcome::Unusable;
     }
     std::string mode;
@@ -313,7 +471,7 @@ StoreFile::OpenOutcome StoreFile::TryOpenFile(std::string& problem)
     if (rc != SQLITE_OK) return classify(rc, error);
     if (mode != "wal")
     {
-        problem = "cannot use write-ahead logging (journal mode stays \"" + mode + "\")";
+        problem = "it cannot use write-ahead logging: journal mode stays \"" + mode + "\"";
         return OpenOutcome::Unusable;
     }
     // FULL syncs the log at every commit: a commit survives the process being killed and power loss.
@@ -351,12 +509,12 @@ StoreFile::OpenOutcome StoreFile::ReadEntries(std::string& problem)
     {
         const std::string error = ErrorText(_db, rc);
         sqlite3_finalize(select);
-        if (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR)
+        if (IsDamage(rc))
         {
             problem = "is corrupt (its entries table is missing or malformed: " + error + ")";
             return OpenOutcome::Damaged;
         }
-        problem = "cannot be read (" + error + ")";
+        problem = error;
         return OpenOutcome::Unusable;
     }
     while ((rc = sqlite3_step(select)) == SQLITE_ROW)
@@ -388,7 +546,7 @@ StoreFile::OpenOutcome StoreFile::ReadEntries(std::string& problem)
         problem = "is corrupt (" + error + ")";
         return OpenOutcome::Damaged;
     }
-    problem = "cannot be read (" + error + ")";
+    problem = error;
     return OpenOutcome::Unusable;
 }
 
@@ -420,53 +578,80 @@ bool StoreFile::ReadReadOnly()
     return false;
 }
 
+bool StoreFile::CreateFresh(std::string& problem)
+{
+    // Made whole beside the store and renamed into place, so a run stopped halfway never leaves an
+    // empty or half-made store behind (an empty store file means something else cut it short).
+    std::filesystem::path fresh = _path;
+    fresh += ".new";
+    std::filesystem::path journal = fresh;
+    journal += "-journal";
+    std::error_code error;
+    std::filesystem::remove(fresh, error);
+    std::filesystem::remove(journal, error);
+    int rc = sqlite3_open_v2(fresh.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const OpenOutcome created = rc == SQLITE_OK ? CreateSchema(problem) : OpenOutcome::Unusable;
+    if (rc != SQLITE_OK) problem = ErrorText(_db, rc);
+    CloseDatabase();
+    if (created == OpenOutcome::Ready)
+    {
+        std::filesystem::rename(fresh, _path, error);
+        if (!error) return true;
+        problem = error.message();
+    }
+    std::filesystem::remove(fresh, error);
+    return false;
+}
+
 StoreFile::OpenOutcome StoreFile::CreateSchema(std::string& problem)
 {
     char* message = nullptr;
-    const int rc = sqlite3_exec(_db, CreateSchemaSql, nullptr, nullptr, &message);
+    const std::string sql =
+        std::string("BEGIN IMMEDIATE;") + EntriesTableSql + ";PRAGMA user_version = 1;COMMIT;";
+    const int rc = sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK) return OpenOutcome::Ready;
-    problem = "cannot be written (" + std::string(message != nullptr ? message : sqlite3_errstr(rc)) + ")";
+    problem = message != nullptr ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return OpenOutcome::Unusable;
 }
 
-bool StoreFile::MoveAside(std::filesystem::path& movedTo, std::string& problem)
+bool StoreFile::MoveAside(const std::filesystem::path& file, bool withLog, std::filesystem::path& movedTo,
+                          std::string& problem)
 {
-    for (int n = 1; n < 10000; ++n)
+    const std::filesystem::path candidate = FreeAsideName(file);
+    if (candidate.empty())
     {
-        std::filesystem::path candidate = _path;
-        candidate += ".corrupt-" + std::to_string(n);
-        std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) continue;
-
-        std::filesystem::rename(_path, candidate, error);
+        problem = "every name " + file.string() + ".corrupt-N is taken";
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(file, candidate, error);
+    if (error)
+    {
+        problem = error.message();
+        return false;
+    }
+    // The log and its index belong to the old file: a fresh file must not pick them up.
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        if (!withLog) break;
+        std::filesystem::path side = file;
+        side += suffix;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(side, error))) continue;
+        std::filesystem::path sideMoved = candidate;
+        sideMoved += suffix;
+        std::filesystem::rename(side, sideMoved, error);
         if (error)
         {
-            problem = error.message();
+            problem =
+                "moved to " + candidate.string() + " but " + side.string() + " stays: " + error.message();
             return false;
         }
-        // The log and its index belong to the old file: a fresh file must not pick them up.
-        for (const char* suffix : {"-wal", "-shm"})
-        {
-            std::filesystem::path side = _path;
-            side += suffix;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(side, error))) continue;
-            std::filesystem::path sideMoved = candidate;
-            sideMoved += suffix;
-            std::filesystem::rename(side, sideMoved, error);
-            if (error)
-            {
-                problem =
-                    "moved to " + candidate.string() + " but " + side.string() + " stays: " + error.message();
-                return false;
-            }
-        }
-        movedTo = candidate;
-        return true;
     }
-    problem = "every name " + _path.string() + ".corrupt-N is taken";
-    return false;
+    movedTo = candidate;
+    return true;
 }
 
 void StoreFile::Close()
@@ -477,7 +662,6 @@ void StoreFile::Close()
     _batchDepth = 0;
     CloseDatabase();
     _entries.clear();
-    _memoryWarningDue = false;
 }
 
 void StoreFile::CloseDatabase()
@@ -507,22 +691,11 @@ bool StoreFile::Step(sqlite3_stmt* statement)
 
 void StoreFile::FallBackToMemory(std::string_view what)
 {
-    std::string message =
-        _label + " " + _path.string() + " " + std::string(what) + " (" + _lastError +
-        "); keeping values in memory for the rest of this run, so values saved from now on are "
-        "lost when the game quits";
-    if (_batchDepth > 0) message += " (and so are those of the open batch)";
+    std::string message = _label + " " + _path.string() + " cannot be written (" + std::string(what) + ": " +
+                          _lastError + "): " + KeptInMemory;
+    if (_batchDepth > 0) message += ", the open batch's values too";
     CloseDatabase();
     Log::Warning(message);
-    _memoryWarningDue = false;
-}
-
-void StoreFile::WarnMemoryOnlyOnce(std::string_view key)
-{
-    if (!_memoryWarningDue) return;
-    _memoryWarningDue = false;
-    Log::Warning(_label + ": " + Quoted(key) +
-                 " and every later save are kept in memory only and are lost when the game quits");
 }
 
 bool StoreFile::Write(std::string_view key, StoreValueType type, std::int64_t payload)
@@ -533,17 +706,13 @@ bool StoreFile::Write(std::string_view key, StoreValueType type, std::int64_t pa
     else
         it->second = Entry{type, payload};
 
-    if (_db == nullptr)
-    {
-        WarnMemoryOnlyOnce(key);
-        return false;
-    }
+    if (_db == nullptr) return false;
     BindKey(_upsert, key);
     sqlite3_bind_text(_upsert, 2, TypeName(type), -1, SQLITE_STATIC);
     sqlite3_bind_int64(_upsert, 3, payload);
     if (!Step(_upsert))
     {
-        FallBackToMemory("cannot be written");
+        FallBackToMemory("a save");
         return false;
     }
     return true;
@@ -574,21 +743,17 @@ bool StoreFile::Remove(std::string_view key)
     const bool existed = it != _entries.end();
     if (existed) _entries.erase(it);
 
-    if (_db == nullptr)
-    {
-        if (existed) WarnMemoryOnlyOnce(key);
-        return existed;
-    }
+    if (_db == nullptr) return existed;
     // Runs even for a key the mirror lacks: the file may hold an entry that was ignored when read.
     BindKey(_delete, key);
-    if (!Step(_delete)) FallBackToMemory("cannot be written");
+    if (!Step(_delete)) FallBackToMemory("a removal");
     return existed;
 }
 
 void StoreFile::BeginBatch()
 {
     if (_batchDepth++ > 0 || _db == nullptr) return;
-    if (!Step(_begin)) FallBackToMemory("cannot start a batch");
+    if (!Step(_begin)) FallBackToMemory("the start of a batch");
 }
 
 void StoreFile::EndBatch()
@@ -599,7 +764,7 @@ void StoreFile::EndBatch()
     {
         // FallBackToMemory names the batch only while it counts as open.
         _batchDepth = 1;
-        FallBackToMemory("cannot commit a batch");
+        FallBackToMemory("the commit of a batch");
         _batchDepth = 0;
     }
 }
@@ -607,21 +772,6 @@ void StoreFile::EndBatch()
 std::string StoreFile::Quoted(std::string_view key) const
 {
     // Keys are any bytes; control characters are shown escaped so a log line stays one line.
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string text = "\"";
-    for (const char c : key)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-        {
-            text += "\\x";
-            text += Hex[byte >> 4];
-            text += Hex[byte & 0xf];
-        }
-        else
-            text += c;
-    }
-    text += '"';
-    return text;
+    return "\"" + Log::EscapeControl(key) + "\"";
 }
 } // namespace Engine

@@ -45,6 +45,10 @@ public:
     // too. Returns false, with a warning, when the store has to keep its values in memory instead.
     // Refused while a batch is open.
     bool Open(const std::filesystem::path& dataDir, std::string_view fileName);
+    // Reads every value of `fileName` in `dataDir`, then closes it: later saves stay in memory, and
+    // nothing in the folder is created, changed or moved, even a damaged file. No warning (the caller
+    // says that the run does not save); false when there was nothing to read.
+    bool OpenReadOnly(const std::filesystem::path& dataDir, std::string_view fileName);
     // Commits an open batch, closes the file and empties the store (back to memory only, no warnings).
     void Close();
 
@@ -93,13 +97,19 @@ private:
     OpenOutcome TryOpenFile(std::string& problem);
     OpenOutcome ReadEntries(std::string& problem);
     OpenOutcome CreateSchema(std::string& problem);
+    // Makes a store file with its table where none is; false with the reason.
+    bool CreateFresh(std::string& problem);
     // Fills the entries from a file that cannot be written; false when it cannot be read either.
     bool ReadReadOnly();
-    bool MoveAside(std::filesystem::path& movedTo, std::string& problem);
+    // Renames `file` to the first free "<file>.corrupt-N", with its log and index when `withLog`.
+    bool MoveAside(const std::filesystem::path& file, bool withLog, std::filesystem::path& movedTo,
+                   std::string& problem);
+    // Warns about an empty store file and moves aside a log beside it that is not one.
+    void WarnAboutLeftovers();
     void CloseDatabase();
-    // Leaves the file after a failed write; the entries stay and later saves stay in memory.
+    // Leaves the file after a failed write (`what` names it); the entries stay and later saves stay in
+    // memory. Warns once: later saves return false without a line.
     void FallBackToMemory(std::string_view what);
-    void WarnMemoryOnlyOnce(std::string_view key);
     bool Step(sqlite3_stmt* statement);
     std::string Quoted(std::string_view key) const;
 
@@ -114,7 +124,5 @@ private:
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> _entries;
     std::string _lastError; // of the last failed Step
     int _batchDepth = 0;
-    // Set when the store fell back to memory; cleared once the first save after it has warned.
-    bool _memoryWarningDue = false;
 };
 } // namespace Engine

@@ -13,6 +13,7 @@ namespace
 {
 using Result = Testing::CommandResult;
 using Testing::RunCommand;
+using namespace std::string_literals;
 
 class KestruneCommand : public testing::Test
 {
@@ -70,7 +71,7 @@ TEST_F(KestruneCommand, ScenarioFaultsExitWithTwoAndNameTheLine)
         const char* text;
         const char* message;
     } cases[] = {
-        {"{\"frames\": 1}\n{\"fly\": 1}\n", ":2: unknown step fly"},
+        {"{\"frames\": 1}\n{\"fly\": 1}\n", ":2: unknown step \"fly\""},
         {"{\"frames\": 1}\n{\"dump\": \"Nobody\"}\n", ":2: no object at \"Nobody\""},
         {"{\"tap\": \"Nowhere\"}\n", ":1: no object at \"Nowhere\""},
         {"{\"key\": \"NotAKey\"}\n", ":1: unknown key \"NotAKey\""},
@@ -101,6 +102,60 @@ TEST_F(KestruneCommand, BadCommandLinesExitWithTwoAndHelpWithZero)
     EXPECT_EQ(help.code, 0);
     for (const char* option : {"--scene", "--data-dir", "--seed", "--dt", "--script"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(KestruneCommand, BadNumbersExitWithTwoAndOneLineNamingTheOptionOrTheLine)
+{
+    const std::string run = "run --scene GameplayKitDebug " + DataDir();
+    const std::string headless =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(KESTRUNE_EXECUTABLE) + " ";
+    const std::string script = " --script " + Script("ok.jsonl", "{\"frames\": 1}\n");
+    const struct
+    {
+        std::string args;
+        std::string line;
+    } cases[] = {
+        {run + " --dt nan" + script, "error: --dt: \"nan\" is not a finite number from 0.0001 to 1"},
+        {run + " --dt inf" + script, "error: --dt: \"inf\" is not a finite number from 0.0001 to 1"},
+        {run + " --seed -1" + script,
+         "error: --seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {run + " --seed 18446744073709551616" + script,
+         "error: --seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        {"sim --levels 1e3 " + DataDir(), "error: --levels: \"1e3\" is not a whole number from 1 to 1000000"},
+        {"play --speed nan " + DataDir(), "error: --speed: \"nan\" is not a finite number from 0 to 1000"},
+        {"play --screenshot x.png --after -1 " + DataDir(),
+         "error: --after: \"-1\" is not a finite number from 0 to 86400"},
+        {"play --screenshot x.png --after 1e308 " + DataDir(),
+         "error: --after: \"1e308\" is not a finite number from 0 to 86400"},
+        {"play --screenshot \"\" " + DataDir(), "error: --screenshot: an empty name is not a file"},
+        {run + " --script " + Script("s1.jsonl", "{\"seconds\": 1e308}\n"),
+         "error: " + (dir / "s1.jsonl").string() +
+             ":1: \"seconds\": expected a number of seconds from 0 to 86400"},
+        {run + " --script " + Script("s2.jsonl", "{\"frames\": 1}\n{\"seconds\": 1e18}\n"),
+         "error: " + (dir / "s2.jsonl").string() +
+             ":2: \"seconds\": expected a number of seconds from 0 to 86400"},
+        {run + " --script " + Script("s3.jsonl", "{\"hold\": [5, 5], \"seconds\": 1e308}\n"),
+         "error: " + (dir / "s3.jsonl").string() +
+             ":1: \"seconds\": expected a number of seconds from 0 to 86400"},
+        {run + " --script " + Script("s4.jsonl", "{\"until_log\": \"x\", \"max_seconds\": 1e308}\n"),
+         "error: " + (dir / "s4.jsonl").string() +
+             ":1: \"max_seconds\": expected a number of seconds from 0 to 86400"},
+        {run + " --script " + Script("s5.jsonl", "{\"frames\": 1, \"frames\": 9}\n"),
+         "error: " + (dir / "s5.jsonl").string() + ":1: the key \"frames\" appears twice"},
+        {run + " --script " + Script("s6.jsonl", "{\"frames\": 1}\0{\"fly\": 1}\n"s),
+         "error: " + (dir / "s6.jsonl").string() + ":1: a NUL byte at column 14"},
+        {run + " --script " + Script("s7.jsonl", "{\"" + std::string(200000, 'k') + "\": 1}\n"),
+         "error: " + (dir / "s7.jsonl").string() + ":1: the line is longer than 65536 bytes"},
+    };
+    for (const auto& c : cases)
+    {
+        const Result r = Testing::RunShellLine(headless + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        // An option's fault also points to the command's help, on the same line.
+        const bool withHelp = r.out.rfind(c.line + "; see 'kestrune ", 0) == 0 &&
+                              r.out.find('\n') == r.out.size() - 1;
+        EXPECT_TRUE(r.out == c.line + "\n" || withHelp) << r.out << c.args.substr(0, 300);
+    }
 }
 
 TEST_F(KestruneCommand, AnUnknownSceneIsAnError)

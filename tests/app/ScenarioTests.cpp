@@ -3,10 +3,12 @@
 #include "app/ScenarioRunner.h"
 #include "tests/support/TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
 using Kestrune::App::ParseScenario;
+using namespace std::string_literals;
 
 TEST(Scenario, ReadsEveryStepKindWithItsOptions)
 {
@@ -39,12 +41,12 @@ TEST(Scenario, FaultsNameTheFileLineAndReason)
 {
     const struct
     {
-        const char* line;
+        std::string line;
         const char* why;
     } cases[] = {
         {"{\"frames\": 3", "not valid JSON"},
         {"[1, 2]", "must be a JSON object"},
-        {"{\"jump\": 1}", "unknown step jump"},
+        {"{\"jump\": 1}", "unknown step \"jump\""},
         {"{\"frames\": -1}", "whole number of frames"},
         {"{\"frames\": 1.5}", "whole number of frames"},
         {"{\"seconds\": \"x\"}", "number of seconds"},
@@ -54,12 +56,24 @@ TEST(Scenario, FaultsNameTheFileLineAndReason)
         {"{\"until_log\": \"x\"}", "needs \"max_seconds\""},
         {"{\"drag\": \"A\"}", "needs \"to\""},
         {"{\"tap\": [1]}", "object path or [x, y]"},
+        {"{\"seconds\": 1e308}", "a number of seconds from 0 to 86400"},
+        {"{\"seconds\": 1e18}", "a number of seconds from 0 to 86400"},
+        {"{\"hold\": [1, 2], \"seconds\": 1e308}", "\"seconds\": expected a number of seconds from 0"},
+        {"{\"until_log\": \"x\", \"max_seconds\": 1e308}", "\"max_seconds\": expected a number of seconds"},
+        {"{\"drag\": \"A\", \"to\": [1, 2], \"seconds\": 86401}",
+         "\"seconds\": expected a number of seconds"},
+        {"{\"frames\": 18446744073709551615}", "whole number of frames from 0 to 10000000"},
+        {"{\"tap\": [1e308, 0]}", "object path or [x, y] screen pixels"},
+        {"{\"swipe\": [0, -1e39]}", "expected [x, y] screen pixels"},
+        {"{\"frames\": 1, \"frames\": 2}", "the key \"frames\" appears twice"},
+        {"{\"drag\": \"A\", \"to\": {\"x\": 1, \"x\": 2}}", "the key \"x\" appears twice"},
+        {"{\"frames\": 1}\0{\"quit\": false}"s, "a NUL byte at column 14"},
+        {R"({"fly\n\u001b[2J": 1})", R"(unknown step "fly\n\x1b[2J")"},
     };
     for (const auto& c : cases)
     {
         std::string error;
-        EXPECT_FALSE(ParseScenario(std::string("{\"frames\": 1}\n") + c.line + "\n", "f.jsonl", error))
-            << c.line;
+        EXPECT_FALSE(ParseScenario("{\"frames\": 1}\n" + c.line + "\n", "f.jsonl", error)) << c.line;
         EXPECT_EQ(error.rfind("f.jsonl:2: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
@@ -93,4 +107,26 @@ TEST(ScenarioRunner, SecondsRunWholeFramesOfTheStep)
         EXPECT_EQ(frames, c.frames);
         host.SetFrameHooks({}, {});
     }
+}
+
+TEST(Scenario, OversizedFilesAndLinesAreRefusedWithoutEchoingThem)
+{
+    std::string error;
+    const std::string longKey(100000, 'k');
+    EXPECT_FALSE(ParseScenario("{\"" + longKey + "\": 1}\n", "f.jsonl", error));
+    EXPECT_EQ(error, "f.jsonl:1: the line is longer than 65536 bytes");
+    const std::string key(1000, 'k');
+    EXPECT_FALSE(ParseScenario("{\"" + key + "\": 1}\n", "f.jsonl", error));
+    EXPECT_EQ(error, "f.jsonl:1: unknown step \"" + key.substr(0, 64) + "\" (and 936 more bytes)");
+
+    Testing::TempFolder folder;
+    const std::string path = (folder.Path() / "big.jsonl").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string lines(1 << 20, '\n');
+        for (int i = 0; i <= 16; ++i)
+            out << lines;
+    }
+    EXPECT_FALSE(Kestrune::App::ReadScenario(path, error));
+    EXPECT_EQ(error, path + ":0: the scenario file is larger than 16 MiB");
 }

@@ -2,6 +2,8 @@
 // the end, and the next run finds what earlier runs committed. The gameplay-kit scenario levels an
 // object up twice per run (1 to 3 on a fresh folder) and the level is kept in the preference store.
 
+#include "tests/app/GameplayKitRuns.h"
+#include "tests/engine/storage/StoreTestSupport.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempFolder.h"
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -19,11 +22,16 @@ namespace
 {
 namespace fs = std::filesystem;
 using Testing::CommandResult;
+using Testing::Has;
+
+int StartLevel(const CommandResult& r)
+{
+    return Testing::StartLevel(r.out);
+}
 
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Testing::ReadWholeFile(path);
 }
 
 // Runs a shell line that ends in the command (KESTRUNE_EXECUTABLE) with `args`, so the line can set
@@ -33,28 +41,13 @@ CommandResult RunWithShell(const std::string& before, const std::string& args)
     return Testing::RunShellLine(before + " " + std::string(KESTRUNE_EXECUTABLE) + " " + args);
 }
 
-bool Has(const CommandResult& r, const std::string& text)
-{
-    return r.out.find(text) != std::string::npos;
-}
-
-// The object level a run started from (its first "Object level N" line); 0 when none was printed.
-int StartLevel(const CommandResult& r)
-{
-    const std::string mark = "[I] Object level ";
-    const std::size_t at = r.out.find(mark);
-    return at == std::string::npos ? 0 : std::atoi(r.out.c_str() + at + mark.size());
-}
-
 class StoreFaultCommand : public testing::Test
 {
 protected:
     CommandResult Play(const std::string& before = "") const
     {
-        const std::string script =
-            std::string(KESTRUNE_TEST_DATA_DIR) + "/../app/scenarios/gameplay-kit.jsonl";
         return RunWithShell(before, "run --scene GameplayKitDebug --data-dir " + data.string() +
-                                        " --script " + script);
+                                        " --script " + Testing::GameplayKitScript());
     }
 
     Testing::TempFolder folder{"kestrune-store-fault"};
@@ -127,11 +120,78 @@ TEST_F(StoreFaultCommand, ReadOnlyDataFolderWarnsPlaysOnAndKeepsItsValues)
     if (Has(locked, "setpriv:")) GTEST_SKIP() << "capabilities cannot be dropped here: " << locked.out;
 
     ASSERT_EQ(locked.code, 0) << locked.out;
-    EXPECT_TRUE(Has(locked, "its values are read, but saves are kept in memory for this run")) << locked.out;
+    EXPECT_TRUE(Has(locked, "): its values are read; saves are kept in memory until the end of this run"))
+        << locked.out;
     EXPECT_EQ(StartLevel(locked), 3) << locked.out;
 
     const CommandResult after = Play();
     ASSERT_EQ(after.code, 0) << after.out;
     EXPECT_FALSE(Has(after, "[W]")) << after.out;
     EXPECT_EQ(StartLevel(after), 3) << "the locked run's level-ups were not kept:\n" << after.out;
+}
+
+TEST_F(StoreFaultCommand, MalformedStoresWarnOnceAndTheNextRunKeepsTheProgress)
+{
+    const auto malformed = [](const std::string& sql)
+    {
+        return [sql](const fs::path& file)
+        {
+            fs::remove(file);
+            StoreTest::RawDatabase raw(file);
+            raw.Execute(sql + "; PRAGMA user_version = 1;");
+        };
+    };
+    const std::string table = "CREATE TABLE entries (  key TEXT NOT NULL PRIMARY KEY,  type TEXT NOT NULL,  "
+                              "value INTEGER NOT NULL) WITHOUT ROWID";
+    const struct
+    {
+        const char* name;
+        // Given a store file the game wrote; leaves it damaged.
+        std::function<void(const fs::path&)> damage;
+        // The warning, after "<store> <file>".
+        const char* warning;
+    } cases[] = {
+        {"no primary key", malformed("CREATE TABLE entries (key TEXT, type TEXT, value INTEGER)"),
+         " is corrupt (its entries table is not laid out as a store's); moved aside to"},
+        {"a view in its place",
+         malformed("CREATE TABLE t (key, type, value); CREATE VIEW entries AS SELECT * FROM t"),
+         " is corrupt (its entries table is a view); moved aside to"},
+        {"a trigger that aborts writes",
+         malformed(table +
+                   "; CREATE TRIGGER no_saves BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'no'); END"),
+         " is corrupt (it holds a trigger \"no_saves\" besides its entries table); moved aside to"},
+        {"a damaged page, which SQLite reports over two lines",
+         [](const fs::path& file)
+         {
+             std::string bytes = ReadFile(file);
+             for (std::size_t i = 4096; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>(0xab);
+             StoreTest::WriteFile(file, bytes);
+         },
+         " is corrupt (*** in database main ***\\n"},
+        {"a zero-length file", [](const fs::path& file) { StoreTest::WriteFile(file, ""); },
+         " is empty (0 bytes); starting from defaults"},
+        {"a garbage log",
+         [](const fs::path& file) { StoreTest::WriteFile(file.string() + "-wal", "garbage"); },
+         "-wal is not a write-ahead log; moved aside to"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        ASSERT_EQ(Play().code, 0);
+        for (const char* name : {"save.db", "prefs.db"})
+            c.damage(data / name);
+
+        const CommandResult first = Play();
+        ASSERT_EQ(first.code, 0) << first.out;
+        EXPECT_TRUE(Has(first, "[W] Save store " + (data / "save.db").string() + c.warning)) << first.out;
+        EXPECT_TRUE(Has(first, "[W] Preference store " + (data / "prefs.db").string() + c.warning))
+            << first.out;
+        const CommandResult second = Play();
+        ASSERT_EQ(second.code, 0) << second.out;
+        EXPECT_FALSE(Has(second, "[W]")) << second.out;
+        EXPECT_EQ(StartLevel(second), StartLevel(first) + 2) << "the first run's level-ups were kept:\n"
+                                                             << first.out << second.out;
+    }
 }

@@ -1,5 +1,7 @@
 // Any bytes as save.db and prefs.db: both stores open them (or move them aside), read keys, write a
-// value, close and open again; a value written to a file must then read back.
+// value, close and open again. In a fresh writable folder every store must reach its file: either the
+// bytes were usable, or they were moved aside with a warning and a fresh file made. A store that stays
+// in memory would lose every save of every run; a value written must read back after reopening.
 
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveStore.h"
@@ -31,8 +33,23 @@ void ReadEveryKey(Engine::Storage& storage)
 }
 } // namespace
 
+// True when `file` was moved aside to "<file>.corrupt-1".
+static bool MovedAside(const fs::path& file)
+{
+    std::error_code error;
+    return fs::exists(fs::path(file.string() + ".corrupt-1"), error);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static int movedAsideWarnings = 0;
+    static const std::uint32_t sink = Engine::Log::AddSink(
+        [](Engine::LogLevel level, std::string_view text)
+        {
+            if (level == Engine::LogLevel::Warning && text.find("moved aside to") != std::string_view::npos)
+                ++movedAsideWarnings;
+        });
+    (void)sink;
     Fuzz::SilenceLog();
     const fs::path dir = Fuzz::ScratchFolder() / "data";
     std::error_code error;
@@ -41,24 +58,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::WriteFile(dir / Engine::SaveStore::FileName, data, size);
     Fuzz::WriteFile(dir / Engine::PreferenceStore::FileName, data, size);
 
-    bool savedToFile = false;
-    bool setToFile = false;
     {
+        movedAsideWarnings = 0;
         Engine::Storage storage;
         storage.Open(dir);
+        if (!storage.Saves().IsPersistent() || !storage.Preferences().IsPersistent())
+            Fuzz::Fail("a store in a writable folder keeps its values in memory");
+        const int asideFiles = (MovedAside(dir / Engine::SaveStore::FileName) ? 1 : 0) +
+                               (MovedAside(dir / Engine::PreferenceStore::FileName) ? 1 : 0);
+        if (asideFiles != movedAsideWarnings) Fuzz::Fail("a file was moved aside without its warning");
         ReadEveryKey(storage);
-        savedToFile = storage.Saves().Save("FuzzWritten", 12345);
-        setToFile = storage.Preferences().SetInt("FuzzWritten", 678);
+        if (!storage.Saves().Save("FuzzWritten", 12345)) Fuzz::Fail("a save to a usable store failed");
+        if (!storage.Preferences().SetInt("FuzzWritten", 678))
+            Fuzz::Fail("a preference to a usable store failed");
         (void)storage.Saves().DeleteKey("x");
         storage.Saves().Close();
         storage.Preferences().Close();
     }
+    movedAsideWarnings = 0;
     Engine::Storage reopened;
-    if (!reopened.Open(dir) && (savedToFile || setToFile))
-        Fuzz::Fail("a store written to cannot be reopened");
+    if (!reopened.Open(dir)) Fuzz::Fail("a store written to cannot be reopened");
+    if (movedAsideWarnings > 0) Fuzz::Fail("a store this build wrote is moved aside when it opens again");
     ReadEveryKey(reopened);
-    if (savedToFile && reopened.Saves().Load("FuzzWritten", 0) != 12345) Fuzz::Fail("a saved value was lost");
-    if (setToFile && reopened.Preferences().GetInt("FuzzWritten", 0) != 678)
-        Fuzz::Fail("a preference set was lost");
+    if (reopened.Saves().Load("FuzzWritten", 0) != 12345) Fuzz::Fail("a saved value was lost");
+    if (reopened.Preferences().GetInt("FuzzWritten", 0) != 678) Fuzz::Fail("a preference set was lost");
     return 0;
 }

@@ -104,9 +104,9 @@ TEST(CommandLine, EveryHelpNamesItsDefaultsAndTheExitCodes)
     } cases[] = {
         {"--help",
          {"run", "sim", "play", "--version", "Exit codes: 0 success; 1 the run failed", "130 interrupted"}},
-        {"run --help", {"default: 1/60", "default: $XDG_DATA_HOME/kestrune", "--seed UINT=1", "Exit codes"}},
+        {"run --help", {"default: 1/60", "default: $XDG_DATA_HOME/kestrune", "--seed UINT:UINT64=1", "Exit codes"}},
         {"sim --help",
-         {"default: 1/30", "a fresh temporary folder", "--levels INT:INT in [1 - 1000000]=1", "--require-win",
+         {"default: 1/30", "a fresh temporary folder", "--levels INT:INT 1-1000000=1", "--require-win",
           "=greedy", "Exit codes"}},
         {"play --help",
          {"--verbose", "--json", "=4", "kestrune.log", "default: $KESTRUNE_ASSETS", "Exit codes"}},

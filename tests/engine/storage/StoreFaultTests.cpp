@@ -301,7 +301,8 @@ TEST_F(StoreFaultTest, ReadOnlyFolderWarnsKeepsTheGameRunningAndCorruptsNothing)
             {
                 lockDown(dir, readOnly);
                 EXPECT_FALSE(storage.Open(dir));
-                EXPECT_TRUE(log.Contains("saves are kept in memory for this run", LogLevel::Warning))
+                EXPECT_TRUE(
+                    log.Contains("saves are kept in memory until the end of this run", LogLevel::Warning))
                     << (log.Lines().empty() ? "no warning" : log.Lines().front().text);
             }
             EXPECT_EQ(storage.Saves().Load("coins", 0), 10);

@@ -61,6 +61,25 @@ void WriteVersionWithoutTable(const std::filesystem::path& path)
     raw.Execute("PRAGMA user_version = 1;");
 }
 
+// A copy of a file under tests/data/stores/ (inputs the store fuzzer found).
+std::function<void(const std::filesystem::path&)> FromTestData(std::string name)
+{
+    return [name](const std::filesystem::path& path) {
+        StoreTest::WriteFile(path,
+                             StoreTest::ReadFile(std::string(KESTRUNE_TEST_DATA_DIR) + "/stores/" + name));
+    };
+}
+
+// A version-1 file whose schema differs from the store's by `sql`, with one entry in it.
+std::function<void(const std::filesystem::path&)> Malformed(std::string sql)
+{
+    return [sql](const std::filesystem::path& path)
+    {
+        StoreTest::RawDatabase raw(path);
+        raw.Execute(sql + "; PRAGMA user_version = 1;");
+    };
+}
+
 // A real store whose second page is overwritten: the header is fine, the tree below it is not.
 void WriteDamagedPage(const std::filesystem::path& path)
 {
@@ -94,6 +113,29 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty)
         {"other tables", WriteForeignDatabase, "is not a store file"},
         {"missing table", WriteVersionWithoutTable, "is corrupt (its entries table is missing"},
         {"damaged page", WriteDamagedPage, "is corrupt"},
+        {"a schema format no SQLite reads (found by fuzz_stores)",
+         FromTestData("unsupported-schema-format.db"), "is corrupt (unsupported file format)"},
+        {"a damaged schema that runs SQLite out of memory (found by fuzz_stores)",
+         FromTestData("schema-out-of-memory.db"), "is corrupt (out of memory)"},
+        {"a damaged schema with a text too long for SQLite (found by fuzz_stores)",
+         FromTestData("schema-too-big.db"), "is corrupt (string or blob too big)"},
+        {"a file format newer than SQLite writes (found by fuzz_stores)",
+         FromTestData("format-write-version-64.db"),
+         "has file format version 64, which this build cannot write"},
+        {"no primary key",
+         Malformed("CREATE TABLE entries (key TEXT, type TEXT, value INTEGER);"
+                   "INSERT INTO entries VALUES ('x', 'int', 1)"),
+         "is corrupt (its entries table is not laid out as a store's)"},
+        {"a view in its place",
+         Malformed("CREATE TABLE t (key TEXT, type TEXT, value INTEGER);"
+                   "CREATE VIEW entries AS SELECT * FROM t"),
+         "is corrupt (its entries table is a view)"},
+        {"a trigger that aborts writes",
+         Malformed("CREATE TABLE entries (  key TEXT NOT NULL PRIMARY KEY,  type TEXT NOT NULL,  value "
+                   "INTEGER NOT NULL) WITHOUT ROWID;"
+                   "INSERT INTO entries VALUES ('x', 'int', 1);"
+                   "CREATE TRIGGER no_saves BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'no'); END"),
+         "is corrupt (it holds a trigger \"no_saves\" besides its entries table)"},
     };
     for (const auto& c : cases)
     {
@@ -135,6 +177,63 @@ TEST_F(StoreFileTest, MovedAsideNameNeverReplacesAnEarlierOne)
     EXPECT_EQ(StoreTest::ReadFile(Aside(2)), "second");
     // The old log goes with its file so the fresh one cannot replay it.
     EXPECT_EQ(StoreTest::ReadFile(Aside(2).string() + "-wal"), "its log");
+}
+
+TEST_F(StoreFileTest, EmptyFileAndGarbageLogWarnAndTheStoreStillSaves)
+{
+    StoreTest::WriteFile(File(), "");
+    {
+        LogCapture log;
+        SaveStore store(_folder.Path());
+        EXPECT_TRUE(
+            log.Contains("Save store " + File().string() + " is empty (0 bytes); starting from defaults",
+                         LogLevel::Warning));
+        EXPECT_TRUE(store.Save("kept", 4));
+    }
+    const std::filesystem::path wal = File().string() + "-wal";
+    StoreTest::WriteFile(wal, "no log at all, but bytes a crash will not leave");
+    {
+        LogCapture log;
+        SaveStore store(_folder.Path());
+        EXPECT_TRUE(log.Contains("Save store " + wal.string() + " is not a write-ahead log; moved aside to " +
+                                     wal.string() + ".corrupt-1; the store is read without it",
+                                 LogLevel::Warning));
+        EXPECT_EQ(store.Load("kept", 0), 4);
+        EXPECT_TRUE(store.Save("kept", 5));
+    }
+    EXPECT_EQ(StoreTest::ReadFile(wal.string() + ".corrupt-1"),
+              "no log at all, but bytes a crash will not leave");
+    LogCapture log;
+    SaveStore store(_folder.Path());
+    EXPECT_EQ(store.Load("kept", 0), 5);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoreFileTest, ReadOnlyOpeningReadsTheValuesAndNeverTouchesTheFolder)
+{
+    {
+        SaveStore store(_folder.Path());
+        store.Save("kept", 4);
+    }
+    const std::string before = StoreTest::ReadFile(File());
+    {
+        LogCapture log;
+        SaveStore store;
+        EXPECT_TRUE(store.OpenReadOnly(_folder.Path()));
+        EXPECT_EQ(store.Load("kept", 0), 4);
+        EXPECT_FALSE(store.Save("kept", 5));
+        EXPECT_EQ(store.Load("kept", 0), 5);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    EXPECT_EQ(StoreTest::ReadFile(File()), before);
+    EXPECT_EQ(SaveStore(_folder.Path()).Load("kept", 0), 4);
+
+    // A damaged file stays where it is.
+    StoreTest::WriteFile(File(), "damaged");
+    SaveStore store;
+    EXPECT_FALSE(store.OpenReadOnly(_folder.Path()));
+    EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+    EXPECT_EQ(StoreTest::ReadFile(File()), "damaged");
 }
 
 TEST_F(StoreFileTest, PreferenceStoreMovesItsOwnFileAside)
@@ -193,7 +292,7 @@ TEST_F(StoreFileTest, UnusableFolderOrFileKeepsValuesInMemoryAndWarnsOnce)
              std::filesystem::create_directories(root / SaveStore::FileName / "inside");
              return root;
          },
-         "cannot be opened"},
+         "cannot be used"},
     };
     for (const auto& c : cases)
     {
@@ -204,12 +303,11 @@ TEST_F(StoreFileTest, UnusableFolderOrFileKeepsValuesInMemoryAndWarnsOnce)
         SaveStore store(dataDir);
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_TRUE(log.Contains(c.problem, LogLevel::Warning));
-        EXPECT_TRUE(log.Contains("keeping values in memory for this run", LogLevel::Warning));
+        EXPECT_TRUE(log.Contains("values are kept in memory until the end of this run", LogLevel::Warning));
+        EXPECT_EQ(log.Lines().size(), 1u) << "said once, when the store opened";
         log.Clear();
 
         EXPECT_FALSE(store.Save("Coins", 12));
-        EXPECT_TRUE(
-            log.Contains("\"Coins\" and every later save are kept in memory only", LogLevel::Warning));
         {
             SaveStore::Batch batch(store);
             EXPECT_FALSE(store.Save("Music", true));
@@ -217,7 +315,7 @@ TEST_F(StoreFileTest, UnusableFolderOrFileKeepsValuesInMemoryAndWarnsOnce)
         }
         store.Save("Coins", 13);
         EXPECT_TRUE(store.DeleteKey("Music"));
-        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(store.Load("Coins", 0), 13);
         EXPECT_EQ(store.Load("Volume", 0.0f), 0.5f);
         EXPECT_FALSE(store.HasKey("Music"));
@@ -237,7 +335,9 @@ TEST_F(StoreFileTest, LockedFileIsLeftAloneAndTheStoreKeepsToMemory)
     LogCapture log;
     SaveStore store(_folder.Path());
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(log.Contains("cannot be read (database is locked)", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(
+        "cannot be used (database is locked): values are kept in memory until the end of this run",
+        LogLevel::Warning));
     EXPECT_FALSE(std::filesystem::exists(Aside(1)));
     store.Save("k", 1);
     EXPECT_EQ(store.Load("k", 0), 1);
@@ -253,7 +353,9 @@ TEST_F(StoreFileTest, WriteFailureMidRunKeepsEveryValueInMemory)
     LogCapture log;
     EXPECT_FALSE(store.Save("during", 2));
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(log.Contains("Save store " + File().string() + " cannot be written (database is locked)",
+    EXPECT_TRUE(log.Contains("Save store " + File().string() +
+                                 " cannot be written (a save: database is locked): values are kept in "
+                                 "memory until the end of this run",
                              LogLevel::Warning));
     EXPECT_FALSE(store.Save("after", 3));
     EXPECT_EQ(log.Lines().size(), 1u);
@@ -279,8 +381,11 @@ TEST_F(StoreFileTest, ReadOnlyFileStillGivesItsValues)
         LogCapture log;
         SaveStore store(_folder.Path());
         EXPECT_FALSE(store.IsPersistent());
-        EXPECT_TRUE(log.Contains("its values are read, but saves are kept in memory for this run",
-                                 LogLevel::Warning));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(
+            log.Lines()[0].text.starts_with("Save store " + File().string() + " cannot be written ("));
+        EXPECT_TRUE(log.Lines()[0].text.ends_with(
+            "): its values are read; saves are kept in memory until the end of this run"));
         EXPECT_EQ(store.Load("kept", 0), 4);
         EXPECT_FALSE(store.Save("kept", 5));
         EXPECT_EQ(store.Load("kept", 0), 5);
