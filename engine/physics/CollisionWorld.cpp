@@ -55,21 +55,45 @@ bool ValidSphere(const Vector3& center, float radius, const char* query)
 }
 } // namespace
 
-CollisionWorld::CollisionWorld()
+CollisionWorld::CollisionWorld() : _owner(NextOwnerTag())
 {
     _interacts.fill(AllLayers);
 }
 
-const CollisionWorld::Entry* CollisionWorld::Find(ShapeId id) const
+std::uint32_t CollisionWorld::NextOwnerTag()
 {
-    if (id.index1 == 0 || id.index1 > _entries.size()) return nullptr;
+    // Worlds are made on the main thread; the tag only has to differ between worlds alive together, and
+    // 0 stays the tag of null ids.
+    static std::uint32_t next = 0;
+    if (++next == 0) ++next;
+    return next;
+}
+
+const CollisionWorld::Entry* CollisionWorld::Lookup(ShapeId id) const
+{
+    if (id.owner != _owner || id.index1 == 0 || id.index1 > _entries.size()) return nullptr;
     const Entry& e = _entries[id.index1 - 1];
     return e.alive && e.generation == id.generation ? &e : nullptr;
 }
 
-CollisionWorld::Entry* CollisionWorld::Find(ShapeId id)
+const CollisionWorld::Entry* CollisionWorld::Find(ShapeId id, const char* operation) const
 {
-    return const_cast<Entry*>(static_cast<const CollisionWorld*>(this)->Find(id));
+    if (const Entry* e = Lookup(id)) return e;
+    // A null id is what a shape-less holder keeps (a collider outside any world): refused quietly.
+    if (id.IsNull()) return nullptr;
+    if (id.owner != _owner)
+        Log::Warning(
+            std::string("CollisionWorld::") + operation +
+            ": refused a shape id of another collision world; pass the id this world's Add returned");
+    else
+        Log::Warning(std::string("CollisionWorld::") + operation +
+                     ": refused the id of a removed shape; add the shape again and use the id that returns");
+    return nullptr;
+}
+
+CollisionWorld::Entry* CollisionWorld::Find(ShapeId id, const char* operation)
+{
+    return const_cast<Entry*>(static_cast<const CollisionWorld*>(this)->Find(id, operation));
 }
 
 void CollisionWorld::Link(std::uint32_t index)
@@ -183,7 +207,7 @@ ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
 
 bool CollisionWorld::Remove(ShapeId id)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "Remove");
     if (!e) return false;
     const std::uint32_t index = id.index1 - 1;
     Unlink(index);
@@ -198,12 +222,12 @@ bool CollisionWorld::Remove(ShapeId id)
 
 bool CollisionWorld::IsValid(ShapeId id) const
 {
-    return Find(id) != nullptr;
+    return Lookup(id) != nullptr;
 }
 
 bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetShape");
     if (!e) return false;
     if (!shape.IsValid())
     {
@@ -229,7 +253,7 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
 
 bool CollisionWorld::SetEnabled(ShapeId id, bool enabled)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetEnabled");
     if (!e) return false;
     e->enabled = enabled;
     if (enabled)
@@ -241,7 +265,7 @@ bool CollisionWorld::SetEnabled(ShapeId id, bool enabled)
 
 bool CollisionWorld::SetLayer(ShapeId id, int layer)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetLayer");
     if (!e) return false;
     if (layer < 0 || layer > 31)
     {
@@ -256,7 +280,7 @@ bool CollisionWorld::SetLayer(ShapeId id, int layer)
 
 bool CollisionWorld::SetTrigger(ShapeId id, bool trigger)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetTrigger");
     if (!e) return false;
     e->trigger = trigger;
     if (Mover* m = MoverOf(*e)) m->trigger = trigger;
@@ -265,7 +289,7 @@ bool CollisionWorld::SetTrigger(ShapeId id, bool trigger)
 
 bool CollisionWorld::SetBody(ShapeId id, bool hasBody, std::uint64_t group)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetBody");
     if (!e) return false;
     e->group = group;
     if (Mover* m = MoverOf(*e)) m->group = group;
@@ -281,7 +305,7 @@ bool CollisionWorld::SetBody(ShapeId id, bool hasBody, std::uint64_t group)
 
 bool CollisionWorld::TryGetShape(ShapeId id, Shape& shape) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "TryGetShape");
     if (!e) return false;
     shape = e->shape;
     return true;
@@ -289,19 +313,19 @@ bool CollisionWorld::TryGetShape(ShapeId id, Shape& shape) const
 
 void* CollisionWorld::UserData(ShapeId id) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "UserData");
     return e ? e->userData : nullptr;
 }
 
 int CollisionWorld::Layer(ShapeId id) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "Layer");
     return e ? e->layer : -1;
 }
 
 bool CollisionWorld::IsTrigger(ShapeId id) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "IsTrigger");
     return e && e->trigger;
 }
 

@@ -56,12 +56,17 @@ public:
     };
 
     CollisionWorld();
+    // Each world tags its ids; a copy would accept the original's.
+    CollisionWorld(const CollisionWorld&) = delete;
+    CollisionWorld& operator=(const CollisionWorld&) = delete;
 
     // Refused (null id, warning) for an invalid shape or a layer outside 0 to 31.
     ShapeId Add(const Shape& shape, const ShapeOptions& options);
     ShapeId Add(const Shape& shape) { return Add(shape, ShapeOptions{}); }
-    // Stale or null ids are refused with false.
+    // Ids name the world that handed them out: an id of a removed shape or of another world is refused
+    // (false, or null and -1 from the getters) with a warning; a null id is refused quietly.
     bool Remove(ShapeId id);
+    // Whether the id names a live shape of this world (no warning).
     bool IsValid(ShapeId id) const;
     // Moves or reshapes a shape (an invalid shape is refused with a warning).
     bool SetShape(ShapeId id, const Shape& shape);
@@ -133,9 +138,13 @@ private:
         bool alive = false;
     };
 
-    const Entry* Find(ShapeId id) const;
-    Entry* Find(ShapeId id);
-    ShapeId IdOf(std::uint32_t index) const { return {index + 1, _entries[index].generation}; }
+    static std::uint32_t NextOwnerTag();
+    // The live entry an id of this world names; null (quietly) for anything else.
+    const Entry* Lookup(ShapeId id) const;
+    // The same for an operation: a stale id or one of another world is refused with a warning naming it.
+    const Entry* Find(ShapeId id, const char* operation) const;
+    Entry* Find(ShapeId id, const char* operation);
+    ShapeId IdOf(std::uint32_t index) const { return {index + 1, _entries[index].generation, _owner}; }
     void Link(std::uint32_t index);
     void Unlink(std::uint32_t index);
     AabbTree& TreeOf(const Entry& e) { return e.hasBody ? _moving : _tree; }
@@ -166,6 +175,7 @@ private:
         std::uint32_t mover;
     };
 
+    std::uint32_t _owner; // the tag of this world in its ids
     std::vector<Entry> _entries;
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _count = 0;

@@ -71,15 +71,15 @@ const Field& TheField()
 
 const CollisionWorld& OurWorld()
 {
-    static const CollisionWorld world = []
+    static const std::unique_ptr<CollisionWorld> world = []
     {
-        CollisionWorld w;
+        auto w = std::make_unique<CollisionWorld>();
         for (const FieldBox& b : TheField().boxes)
-            w.Add(Shape::MakeBox(b.center, b.half, b.rotation));
-        w.Optimize();
+            w->Add(Shape::MakeBox(b.center, b.half, b.rotation));
+        w->Optimize();
         return w;
     }();
-    return world;
+    return *world;
 }
 
 void BM_OursRaycast(benchmark::State& state)
