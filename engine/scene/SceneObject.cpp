@@ -21,7 +21,7 @@ Lifecycle* CurrentLifecycle()
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name))
 {
-    auto transform = std::make_unique<Transform>();
+    auto transform = Component::Make<Transform>();
     transform->_owner = this;
     _transform = transform.get();
     if (Lifecycle* l = CurrentLifecycle()) transform->_sequence = l->NextSequence();

@@ -68,7 +68,7 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::Make<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
