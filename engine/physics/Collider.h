@@ -50,10 +50,12 @@ private:
     friend class PhysicsWorld;
 
     // What the shape was last computed from: the transform chain (up to four levels), the fields, the
-    // layer and flag, and the world's count of rigid-body changes.
+    // layer and flag, and the world's count of rigid-body changes; and where the object stood when the
+    // shape was last moved, with the count of moves since it was last rebuilt.
     struct SyncKey
     {
         static constexpr int MaxDepth = 4;
+        static constexpr int MaxTranslations = 64;
         const void* chain[MaxDepth] = {};
         Vector3 position[MaxDepth];
         Quaternion rotation[MaxDepth];
@@ -65,6 +67,8 @@ private:
         bool trigger = false;
         std::uint64_t bodies = 0;
         std::uint64_t bodyId = 0; // instance id of the attached rigid body, 0 for none
+        Vector3 worldPosition;
+        int translations = 0;
     };
 
     PhysicsWorld* _world = nullptr; // set while registered; the world outlives every scene of its runtime

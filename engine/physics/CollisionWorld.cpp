@@ -237,18 +237,47 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
     const Vector3 displacement = shape.center - e->shape.center;
     e->shape = shape;
     e->bounds = shape.Bounds();
-    if (e->proxy == AabbTree::Null) return true;
+    UpdateProxy(*e, displacement);
+    return true;
+}
+
+bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
+{
+    Entry* e = Find(id, "Translate");
+    if (!e) return false;
+    Shape moved = e->shape;
+    moved.center += delta;
+    if (moved.kind == Shape::Kind::Capsule) // the other kinds keep their unused members zero
+    {
+        moved.segmentA += delta;
+        moved.segmentB += delta;
+    }
+    const Aabb bounds{e->bounds.min + delta, e->bounds.max + delta};
+    if (!Finite(delta) || !Finite(bounds.min) || !Finite(bounds.max))
+    {
+        Log::Warning(
+            "CollisionWorld::Translate: refused a move that is not finite or leaves the float range");
+        return false;
+    }
+    e->shape = moved;
+    e->bounds = bounds;
+    UpdateProxy(*e, delta);
+    return true;
+}
+
+void CollisionWorld::UpdateProxy(Entry& e, const Vector3& displacement)
+{
+    if (e.proxy == AabbTree::Null) return;
     // Still shapes rarely move: a fattened box and a reinsertion now and then keep their tree tight. Moving
     // shapes move every step, which the moving tree takes in place and refits once at the next Optimize.
     // Moves count towards no rebuild; only shapes coming and going do.
-    if (Mover* m = MoverOf(*e))
+    if (Mover* m = MoverOf(e))
     {
-        m->box = SkinnedBounds(e->bounds);
-        _moving.SetBox(e->proxy, m->box);
+        m->box = SkinnedBounds(e.bounds);
+        _moving.SetBox(e.proxy, m->box);
     }
     else
-        _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin);
-    return true;
+        _tree.Move(e.proxy, SkinnedBounds(e.bounds), displacement, MoveMargin);
 }
 
 bool CollisionWorld::SetEnabled(ShapeId id, bool enabled)

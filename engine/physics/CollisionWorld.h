@@ -70,6 +70,10 @@ public:
     bool IsValid(ShapeId id) const;
     // Moves or reshapes a shape (an invalid shape is refused with a warning).
     bool SetShape(ShapeId id, const Shape& shape);
+    // Moves a shape by `delta` world units without reshaping it: its bounds are shifted, not recomputed.
+    // A delta that is not finite, or that would carry the shape out of the float range, is refused with a
+    // warning.
+    bool Translate(ShapeId id, const Vector3& delta);
     bool SetEnabled(ShapeId id, bool enabled);
     bool SetLayer(ShapeId id, int layer);
     bool SetTrigger(ShapeId id, bool trigger);
@@ -146,6 +150,8 @@ private:
     Entry* Find(ShapeId id, const char* operation);
     ShapeId IdOf(std::uint32_t index) const { return {index + 1, _entries[index].generation, _owner}; }
     void Link(std::uint32_t index);
+    // Hands an entry's new bounds to its tree (the shape moved by `displacement`).
+    void UpdateProxy(Entry& e, const Vector3& displacement);
     void Unlink(std::uint32_t index);
     AabbTree& TreeOf(const Entry& e) { return e.hasBody ? _moving : _tree; }
     // Exact test and record of a candidate pair that passed the filters.

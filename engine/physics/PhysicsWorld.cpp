@@ -112,8 +112,9 @@ void PhysicsWorld::Sync(Collider& collider)
         collider._key.depth = -1;
         return;
     }
-    // Most colliders stand still: compare what the shape is made of with what it was made of last time, in
-    // place, which costs a few loads instead of the transform products.
+    // Most colliders stand still, and the moving ones mostly only translate: compare what the shape is made
+    // of with what it was made of last time, in place, which costs a few loads instead of the transform
+    // products.
     const Collider::SyncKey& old = collider._key;
     constexpr int MaxDepth = Collider::SyncKey::MaxDepth;
     float fields[5];
@@ -122,13 +123,17 @@ void PhysicsWorld::Sync(Collider& collider)
                 old.trigger == collider.isTrigger && old.center == collider.center;
     for (int i = 0; same && i < 5; ++i)
         same = fields[i] == old.fields[i];
+    bool moved = false;
     if (same)
     {
         int depth = 0;
         const Transform* t = &collider.GetTransform();
         for (; t && same; t = t->Parent(), ++depth)
-            same = depth < old.depth && t == old.chain[depth] && t->LocalPosition() == old.position[depth] &&
-                   t->LocalRotation() == old.rotation[depth] && t->LocalScale() == old.scale[depth];
+        {
+            same = depth < old.depth && t == old.chain[depth] && t->LocalRotation() == old.rotation[depth] &&
+                   t->LocalScale() == old.scale[depth];
+            moved = moved || t->LocalPosition() != old.position[depth];
+        }
         same = same && !t && depth == old.depth;
     }
     if (same && old.bodies != _bodyChanges)
@@ -140,7 +145,27 @@ void PhysicsWorld::Sync(Collider& collider)
         else
             same = false;
     }
-    if (same) return;
+    if (same && !moved) return;
+    if (same && old.translations < Collider::SyncKey::MaxTranslations)
+    {
+        // Only positions changed along an unchanged chain of rotations and scales: the whole shape moves by
+        // the world position's change, through an unchanged parent too. Each translation rounds a little,
+        // so a rebuild now and then keeps the shape from drifting off its transform.
+        const Vector3 position = collider.GetTransform().Position();
+        const Vector3 delta = position - old.worldPosition;
+        // A position gone bad takes the rebuild below, which leaves the collider out with a warning.
+        if (std::isfinite(delta.x) && std::isfinite(delta.y) && std::isfinite(delta.z) &&
+            _collision.Translate(collider._shape, delta))
+        {
+            Collider::SyncKey& key = collider._key;
+            int depth = 0;
+            for (const Transform* t = &collider.GetTransform(); t; t = t->Parent(), ++depth)
+                key.position[depth] = t->LocalPosition();
+            key.worldPosition = position;
+            ++key.translations;
+            return;
+        }
+    }
 
     Collider::SyncKey key;
     key.depth = 0;
@@ -162,6 +187,8 @@ void PhysicsWorld::Sync(Collider& collider)
     key.layer = collider.Owner().Layer();
     key.trigger = collider.isTrigger;
     key.bodies = _bodyChanges;
+    key.worldPosition = collider.GetTransform().Position();
+    key.translations = 0;
     const bool chainSame = key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
                            std::equal(key.chain, key.chain + key.depth, old.chain);
 
