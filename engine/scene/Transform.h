@@ -44,6 +44,9 @@ public:
     Transform* Parent() const;
 
 private:
+    // Neither turned nor scaled: its parent-space map is a plain offset, exactly.
+    bool IsPlainOffset() const;
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
