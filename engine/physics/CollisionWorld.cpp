@@ -109,9 +109,11 @@ void CollisionWorld::Link(std::uint32_t index)
         m.layer = e.layer;
         m.trigger = e.trigger;
         e.proxy = _moving.Create(m.box, index, MaskOfLayer(e.layer));
+        m.proxy = e.proxy;
         e.moverSlot = static_cast<std::int32_t>(_movers.size());
         _movers.push_back(m);
         ++_movingChanges;
+        _gridValid = false; // the grid names movers by slot
     }
     else
     {
@@ -133,6 +135,7 @@ void CollisionWorld::Unlink(std::uint32_t index)
         _movers.pop_back();
         e.moverSlot = -1;
         ++_movingChanges;
+        _gridValid = false;
     }
     else
     {
@@ -142,18 +145,36 @@ void CollisionWorld::Unlink(std::uint32_t index)
     e.proxy = AabbTree::Null;
 }
 
+namespace
+{
+// Rebuilds a tree once enough shapes came and went since its last rebuild, and refreshes its fast copy.
+void RefreshTree(AabbTree& tree, int& changes)
+{
+    if (changes >= 16 && changes * 4 >= tree.LeafCount())
+    {
+        tree.Rebuild();
+        changes = 0;
+    }
+    if (!tree.IsFlat()) tree.Flatten();
+}
+} // namespace
+
 void CollisionWorld::Optimize()
 {
-    auto refresh = [](AabbTree& tree, int& changes)
+    RefreshTree(_tree, _treeChanges);
+    // Shapes coming and going change the moving tree at once; their moves reach it at the next query.
+    if (!_movingBoxesStale) RefreshMoving();
+}
+
+void CollisionWorld::RefreshMoving() const
+{
+    if (_movingBoxesStale)
     {
-        if (changes >= 16 && changes * 4 >= tree.LeafCount())
-        {
-            tree.Rebuild();
-            changes = 0;
-        }
-        if (!tree.IsFlat()) tree.Flatten();
-    };
-    refresh(_tree, _treeChanges);
+        // The moves since the last query: each leaf takes its box in place, then one refit.
+        _movingBoxesStale = false;
+        for (const Mover& m : _movers)
+            _moving.SetBox(m.proxy, m.box);
+    }
     if (_moving.NeedsRefit())
     {
         _moving.Refit();
@@ -163,7 +184,13 @@ void CollisionWorld::Optimize()
         if (_moving.LeafCount() >= 16 && _moving.Cost() > 4.0f * _moving.CostAtRebuild())
             _movingChanges = std::max(_movingChanges, std::max(16, _moving.LeafCount()));
     }
-    refresh(_moving, _movingChanges);
+    RefreshTree(_moving, _movingChanges);
+}
+
+const AabbTree& CollisionWorld::MovingTree() const
+{
+    RefreshMoving();
+    return _moving;
 }
 
 ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
@@ -274,7 +301,7 @@ void CollisionWorld::UpdateProxy(Entry& e, const Vector3& displacement)
     if (Mover* m = MoverOf(e))
     {
         m->box = SkinnedBounds(e.bounds);
-        _moving.SetBox(e.proxy, m->box);
+        _movingBoxesStale = true;
     }
     else
         _tree.Move(e.proxy, SkinnedBounds(e.bounds), displacement, MoveMargin);
@@ -386,6 +413,7 @@ bool CollisionWorld::LayersInteract(int layerA, int layerB) const
 bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter,
                              ShapeHit& hit) const
 {
+    RefreshMoving();
     Vector3 direction;
     if (!CheckRay(ray, maxDistance, "Raycast", direction)) return false;
     bool found = false;
@@ -408,6 +436,7 @@ bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, const QueryFilte
 int CollisionWorld::RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& filter,
                                std::span<ShapeHit> hits) const
 {
+    RefreshMoving();
     Vector3 direction;
     if (!CheckRay(ray, maxDistance, "RaycastAll", direction) || hits.empty()) return 0;
     int count = 0;
@@ -430,6 +459,7 @@ int CollisionWorld::RaycastAll(const Ray& ray, float maxDistance, const QueryFil
 bool CollisionWorld::SphereCast(const Ray& ray, float radius, float maxDistance, const QueryFilter& filter,
                                 ShapeHit& hit) const
 {
+    RefreshMoving();
     Vector3 direction;
     if (!CheckRay(ray, maxDistance, "SphereCast", direction) ||
         !ValidSphere(ray.origin, radius, "SphereCast"))
@@ -453,6 +483,7 @@ bool CollisionWorld::SphereCast(const Ray& ray, float radius, float maxDistance,
 
 bool CollisionWorld::CheckSphere(const Vector3& center, float radius, const QueryFilter& filter) const
 {
+    RefreshMoving();
     if (!ValidSphere(center, radius, "CheckSphere")) return false;
     const Vector3 r{radius, radius, radius};
     bool found = false;
@@ -471,6 +502,7 @@ bool CollisionWorld::CheckSphere(const Vector3& center, float radius, const Quer
 int CollisionWorld::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
                                   std::span<ShapeId> found) const
 {
+    RefreshMoving();
     if (!ValidSphere(center, radius, "OverlapSphere") || found.empty()) return 0;
     const Vector3 r{radius, radius, radius};
     std::size_t count = 0;
@@ -545,12 +577,123 @@ std::uint32_t HashCell(std::int32_t x, std::int32_t y, std::int32_t z)
 }
 } // namespace
 
-// Pairs of moving shapes, found in a uniform grid rebuilt at every search: each shape goes into the few cells
-// its box touches, the cells are bucketed by a hash with one counting pass, and only shapes sharing a cell
-// are compared. Every step is linear in the number of moving shapes.
+namespace
+{
+struct CellRange
+{
+    std::int32_t c[6];
+    bool large;
+};
+
+CellRange RangeOf(const Aabb& box, float inverse, bool gridless)
+{
+    CellRange r{{CellOf(box.min.x, inverse), CellOf(box.min.y, inverse), CellOf(box.min.z, inverse),
+                 CellOf(box.max.x, inverse), CellOf(box.max.y, inverse), CellOf(box.max.z, inverse)},
+                false};
+    r.large = gridless || std::int64_t{r.c[3]} - r.c[0] >= MaxCellsPerAxis ||
+              std::int64_t{r.c[4]} - r.c[1] >= MaxCellsPerAxis ||
+              std::int64_t{r.c[5]} - r.c[2] >= MaxCellsPerAxis;
+    return r;
+}
+
+template <class Out> void PushCells(const CellRange& r, std::uint32_t slot, std::uint32_t mask, Out& out)
+{
+    for (std::int32_t x = r.c[0]; x <= r.c[3]; ++x)
+        for (std::int32_t y = r.c[1]; y <= r.c[4]; ++y)
+            for (std::int32_t z = r.c[2]; z <= r.c[5]; ++z)
+                out.push_back({x, y, z, HashCell(x, y, z) & mask, slot});
+}
+} // namespace
+
+void CollisionWorld::BuildGrid(float cellSize)
+{
+    // Sizes near the float range leave no usable cell: then every shape searches the tree.
+    const bool gridless = !(cellSize > 0.0f) || !std::isfinite(cellSize);
+    _gridCellSize = gridless ? 0.0f : cellSize;
+    _gridInverse = gridless ? 0.0f : 1.0f / cellSize;
+    _gridValid = true;
+    // Room for eight cells a shape up front: the count moves a little from step to step as shapes cross
+    // cell borders, and a warm search must not grow its buffers.
+    const std::size_t room = 8 * _movers.size();
+    _cells.clear();
+    _cells.reserve(room);
+    _cellsByBucket.reserve(room);
+    _mergedCells.reserve(room);
+    _bucketStart.reserve(std::bit_ceil(room) + 1);
+    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
+    {
+        Mover& m = _movers[slot];
+        const CellRange r = RangeOf(m.box, _gridInverse, gridless);
+        std::copy(r.c, r.c + 6, m.cells);
+        m.large = r.large;
+        m.regrid = false;
+        if (!m.large) PushCells(r, slot, 0, _cells);
+    }
+
+    // Counting sort of the cells by hash bucket (at least twice as many buckets as cells, a power of two,
+    // so that updates have room); the sorted array is then walked run by run, never bucket by bucket.
+    std::size_t buckets = 16;
+    while (buckets < 2 * _cells.size())
+        buckets *= 2;
+    _gridMask = static_cast<std::uint32_t>(buckets - 1);
+    _bucketStart.assign(buckets + 1, 0);
+    for (Cell& c : _cells)
+    {
+        c.bucket = HashCell(c.x, c.y, c.z) & _gridMask;
+        ++_bucketStart[c.bucket + 1];
+    }
+    for (std::size_t b = 0; b < buckets; ++b)
+        _bucketStart[b + 1] += _bucketStart[b];
+    _cellsByBucket.resize(_cells.size());
+    for (const Cell& c : _cells)
+        _cellsByBucket[_bucketStart[c.bucket]++] = c;
+}
+
+bool CollisionWorld::UpdateGrid()
+{
+    const bool gridless = _gridCellSize == 0.0f;
+    _cells.clear();
+    bool any = false;
+    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
+    {
+        Mover& m = _movers[slot];
+        const CellRange r = RangeOf(m.box, _gridInverse, gridless);
+        m.regrid = r.large != m.large || !std::equal(r.c, r.c + 6, m.cells);
+        if (!m.regrid) continue;
+        any = true;
+        std::copy(r.c, r.c + 6, m.cells);
+        m.large = r.large;
+        if (!m.large) PushCells(r, slot, _gridMask, _cells);
+    }
+    if (!any) return true;
+    // The new cells in bucket order, merged with the kept ones (those of unmoved shapes) in one pass.
+    std::sort(_cells.begin(), _cells.end(), [](const Cell& a, const Cell& b) { return a.bucket < b.bucket; });
+    _mergedCells.clear();
+    std::size_t n = 0;
+    for (const Cell& c : _cellsByBucket)
+    {
+        if (_movers[c.mover].regrid) continue;
+        while (n < _cells.size() && _cells[n].bucket < c.bucket)
+            _mergedCells.push_back(_cells[n++]);
+        _mergedCells.push_back(c);
+    }
+    while (n < _cells.size())
+        _mergedCells.push_back(_cells[n++]);
+    _cellsByBucket.swap(_mergedCells);
+    return _cellsByBucket.size() <= _gridMask + 1;
+}
+
+// Pairs of moving shapes, found in a uniform grid: each shape sits in the few cells its box touches, the
+// cells are kept sorted by a hash bucket, and only shapes sharing a cell are compared. A step moves only the
+// shapes whose cell range changed (most keep theirs), with one sequential merge; every step is linear in the
+// number of moving shapes. The pairs found are sorted afterwards, so the order of the grid never shows.
 void CollisionWorld::FindMovingPairs()
 {
-    if (_movers.size() < 2) return;
+    if (_movers.size() < 2)
+    {
+        _gridValid = false;
+        return;
+    }
     bool anyTrigger = false;
     float extentSum = 0.0f;
     for (const Mover& m : _movers)
@@ -559,53 +702,18 @@ void CollisionWorld::FindMovingPairs()
         const Vector3 size = m.box.max - m.box.min;
         extentSum += std::max({size.x, size.y, size.z});
     }
-    // Without a trigger among them no two moving shapes can pair.
-    if (!anyTrigger) return;
+    // Without a trigger among them no two moving shapes can pair (and the grid is not kept up).
+    if (!anyTrigger)
+    {
+        _gridValid = false;
+        return;
+    }
 
     // Cells twice the mean size hold most shapes in one to eight cells.
     const float cellSize = 2.0f * extentSum / static_cast<float>(_movers.size());
-    // Sizes near the float range leave no usable cell: then every shape searches the tree.
-    const bool gridless = !(cellSize > 0.0f) || !std::isfinite(cellSize);
-    const float inverse = gridless ? 0.0f : 1.0f / cellSize;
-    // Room for eight cells a shape up front: the count moves a little from step to step as shapes cross
-    // cell borders, and a warm search must not grow its buffers.
-    const std::size_t room = 8 * _movers.size();
-    _cells.clear();
-    _cells.reserve(room);
-    _cellsByBucket.reserve(room);
-    _bucketStart.reserve(std::bit_ceil(room) + 1);
-    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
-    {
-        Mover& m = _movers[slot];
-        const std::int32_t x0 = CellOf(m.box.min.x, inverse), x1 = CellOf(m.box.max.x, inverse);
-        const std::int32_t y0 = CellOf(m.box.min.y, inverse), y1 = CellOf(m.box.max.y, inverse);
-        const std::int32_t z0 = CellOf(m.box.min.z, inverse), z1 = CellOf(m.box.max.z, inverse);
-        m.large = gridless || std::int64_t{x1} - x0 >= MaxCellsPerAxis ||
-                  std::int64_t{y1} - y0 >= MaxCellsPerAxis || std::int64_t{z1} - z0 >= MaxCellsPerAxis;
-        if (m.large) continue;
-        for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::int32_t y = y0; y <= y1; ++y)
-                for (std::int32_t z = z0; z <= z1; ++z)
-                    _cells.push_back({x, y, z, 0, slot});
-    }
-
-    // Counting sort of the cells by hash bucket (at least as many buckets as cells, a power of two); the
-    // sorted array is then walked run by run, never bucket by bucket.
-    std::size_t buckets = 16;
-    while (buckets < _cells.size())
-        buckets *= 2;
-    const auto mask = static_cast<std::uint32_t>(buckets - 1);
-    _bucketStart.assign(buckets + 1, 0);
-    for (Cell& c : _cells)
-    {
-        c.bucket = HashCell(c.x, c.y, c.z) & mask;
-        ++_bucketStart[c.bucket + 1];
-    }
-    for (std::size_t b = 0; b < buckets; ++b)
-        _bucketStart[b + 1] += _bucketStart[b];
-    _cellsByBucket.resize(_cells.size());
-    for (const Cell& c : _cells)
-        _cellsByBucket[_bucketStart[c.bucket]++] = c;
+    const bool drifted = !(cellSize <= 2.0f * _gridCellSize && cellSize >= 0.5f * _gridCellSize);
+    if (!_gridValid || drifted || !UpdateGrid()) BuildGrid(cellSize);
+    const float inverse = _gridInverse;
 
     auto candidates = [&](const Mover& a, const Mover& b)
     {
@@ -635,6 +743,8 @@ void CollisionWorld::FindMovingPairs()
 
     // Shapes too large for the grid search the moving tree; a pair of two of them is found from both sides
     // and kept from the smaller slot.
+    if (std::none_of(_movers.begin(), _movers.end(), [](const Mover& m) { return m.large; })) return;
+    RefreshMoving();
     for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
     {
         const Mover& m = _movers[slot];

@@ -116,14 +116,16 @@ public:
     // moving shapes' tree (those with a body) is refitted to where they are now, and rebuilt on the same
     // count or once refitting has let it grow four times as costly to search as it was when built. Either
     // tree's fast query copy is refreshed if a change made it stale. Call after bulk changes; the physics
-    // world calls it at each step and before each query.
+    // world calls it at each step and before each query. Moves of moving shapes reach their tree lazily,
+    // at the first query after them (the trigger-pair search does not need it), so a step without queries
+    // costs the tree nothing.
     void Optimize();
 
     // The broadphase of the shapes without a body (tests and measurements).
     const AabbTree& Tree() const { return _tree; }
     // The broadphase of the shapes that move with a rigid body: leaves take their new boxes in place and
     // the tree is refitted, instead of reinserting each leaf that moved.
-    const AabbTree& MovingTree() const { return _moving; }
+    const AabbTree& MovingTree() const;
 
 private:
     struct Entry
@@ -156,18 +158,29 @@ private:
     AabbTree& TreeOf(const Entry& e) { return e.hasBody ? _moving : _tree; }
     // Exact test and record of a candidate pair that passed the filters.
     void TestPair(std::uint32_t i, std::uint32_t j);
+    // Hands the moves since the last query to the moving tree and refreshes it (queries are const; the
+    // tree is their cache).
+    void RefreshMoving() const;
     void FindMovingPairs();
+    // Places every moving shape in the grid anew, with cells of `cellSize` (0: no grid, all search the tree).
+    void BuildGrid(float cellSize);
+    // Moves into their new cells only the shapes whose cell range changed; false when the grid must be built
+    // again instead (it outgrew its buckets).
+    bool UpdateGrid();
 
     // A shape in the moving tree as the pair search reads it, kept up to date with its entry so that the
     // search runs over one packed array.
     struct Mover
     {
-        Aabb box; // the leaf's box
+        Aabb box; // the leaf's box (the tree takes it at the next query)
         std::uint64_t group = 0;
+        std::int32_t proxy = AabbTree::Null;
         std::uint32_t entry = 0;
         std::uint8_t layer = 0;
         bool trigger = false;
-        bool large = false; // spans too many grid cells: searched in the moving tree instead
+        bool large = false;         // spans too many grid cells: searched in the moving tree instead
+        bool regrid = false;        // its cell range changed at this search (its old cells are dropped)
+        std::int32_t cells[6] = {}; // the grid cells it occupies: low x, y, z, high x, y, z
     };
     Mover* MoverOf(const Entry& e)
     {
@@ -187,13 +200,22 @@ private:
     std::size_t _count = 0;
     AabbTree _tree;
     int _treeChanges = 0;
-    AabbTree _moving;
-    int _movingChanges = 0;
-    std::vector<Mover> _movers; // the shapes in _moving, by moverSlot
+    mutable AabbTree _moving;
+    mutable int _movingChanges = 0;
+    mutable bool _movingBoxesStale = false; // a mover's box changed since the tree last took the boxes
+    std::vector<Mover> _movers;             // the shapes in _moving, by moverSlot
     // Reused by the pair search from step to step, so a warm search allocates nothing.
-    std::vector<Cell> _cells;
-    std::vector<Cell> _cellsByBucket;
+    // The grid of the pair search persists from step to step: a shape stays in its cells until its cell
+    // range changes. Built again when moving shapes come or go (slots move), when the shapes' mean size
+    // drifts from the cell size by more than twice, or when the cells outgrow the buckets.
+    std::vector<Cell> _cells;         // scratch: a build's cells, or an update's new ones
+    std::vector<Cell> _cellsByBucket; // the grid: every placed cell, sorted by bucket
+    std::vector<Cell> _mergedCells;   // scratch of an update's merge, kept for its capacity
     std::vector<std::uint32_t> _bucketStart;
+    bool _gridValid = false;
+    float _gridCellSize = 0.0f;
+    float _gridInverse = 0.0f;
+    std::uint32_t _gridMask = 0;
     std::array<LayerMask, 32> _interacts;
     std::vector<ShapePair> _pairs;
     std::vector<ShapePair> _scratch;
