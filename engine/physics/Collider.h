@@ -56,19 +56,25 @@ private:
     {
         static constexpr int MaxDepth = 4;
         static constexpr int MaxTranslations = 64;
-        const void* chain[MaxDepth] = {};
-        Vector3 position[MaxDepth];
-        Quaternion rotation[MaxDepth];
-        Vector3 scale[MaxDepth];
+        // One level of the chain, the object's own first; a level's fields share a cache line or two, so a
+        // shape under one or two levels is checked from few lines.
+        struct Level
+        {
+            const void* transform = nullptr;
+            Vector3 position;
+            Quaternion rotation;
+            Vector3 scale;
+        };
         int depth = -1; // -1 when nothing is cached, MaxDepth + 1 for a chain too deep to cache
-        Vector3 center;
-        float fields[5] = {};
         int layer = -1;
         bool trigger = false;
+        int translations = 0;
+        Vector3 center;
+        float fields[5] = {};
+        Vector3 worldPosition;
         std::uint64_t bodies = 0;
         std::uint64_t bodyId = 0; // instance id of the attached rigid body, 0 for none
-        Vector3 worldPosition;
-        int translations = 0;
+        Level levels[MaxDepth];
     };
 
     PhysicsWorld* _world = nullptr; // set while registered; the world outlives every scene of its runtime

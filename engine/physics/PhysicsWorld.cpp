@@ -130,9 +130,12 @@ void PhysicsWorld::Sync(Collider& collider)
         const Transform* t = &collider.GetTransform();
         for (; t && same; t = t->Parent(), ++depth)
         {
-            same = depth < old.depth && t == old.chain[depth] && t->LocalRotation() == old.rotation[depth] &&
-                   t->LocalScale() == old.scale[depth];
-            moved = moved || t->LocalPosition() != old.position[depth];
+            same = depth < old.depth;
+            if (!same) break;
+            const Collider::SyncKey::Level& level = old.levels[depth];
+            same = t == level.transform && t->LocalRotation() == level.rotation &&
+                   t->LocalScale() == level.scale;
+            moved = moved || t->LocalPosition() != level.position;
         }
         same = same && !t && depth == old.depth;
     }
@@ -160,7 +163,7 @@ void PhysicsWorld::Sync(Collider& collider)
             Collider::SyncKey& key = collider._key;
             int depth = 0;
             for (const Transform* t = &collider.GetTransform(); t; t = t->Parent(), ++depth)
-                key.position[depth] = t->LocalPosition();
+                key.levels[depth].position = t->LocalPosition();
             key.worldPosition = position;
             ++key.translations;
             return;
@@ -176,10 +179,7 @@ void PhysicsWorld::Sync(Collider& collider)
             key.depth = MaxDepth + 1;
             break;
         }
-        key.chain[key.depth] = t;
-        key.position[key.depth] = t->LocalPosition();
-        key.rotation[key.depth] = t->LocalRotation();
-        key.scale[key.depth] = t->LocalScale();
+        key.levels[key.depth] = {t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
         ++key.depth;
     }
     key.center = collider.center;
@@ -189,8 +189,10 @@ void PhysicsWorld::Sync(Collider& collider)
     key.bodies = _bodyChanges;
     key.worldPosition = collider.GetTransform().Position();
     key.translations = 0;
-    const bool chainSame = key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
-                           std::equal(key.chain, key.chain + key.depth, old.chain);
+    const bool chainSame =
+        key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
+        std::equal(key.levels, key.levels + key.depth, old.levels,
+                   [](const auto& a, const auto& b) { return a.transform == b.transform; });
 
     const Shape shape = collider.ComputeWorldShape();
     if (!shape.IsValid())
@@ -242,8 +244,8 @@ void PhysicsWorld::SyncTransforms()
             const Collider::SyncKey& key = _colliders[i + TransformAhead]->_key;
             if (key.depth > 0)
             {
-                __builtin_prefetch(key.chain[0]);
-                __builtin_prefetch(static_cast<const char*>(key.chain[0]) + 64);
+                __builtin_prefetch(key.levels[0].transform);
+                __builtin_prefetch(static_cast<const char*>(key.levels[0].transform) + 64);
             }
         }
         Sync(*_colliders[i]);
