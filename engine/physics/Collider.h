@@ -13,6 +13,7 @@ namespace Engine
 {
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 // Base of the collider components: a solid attached to its object's transform, found by the physics
 // queries and, as a trigger, reporting entries. It takes part while active and enabled; its layer is the
@@ -60,7 +61,8 @@ private:
         // shape under one or two levels is checked from few lines.
         struct Level
         {
-            const void* transform = nullptr;
+            const Transform* transform = nullptr;
+            std::uint32_t version = 0; // the transform's Version() when its values were read
             Vector3 position;
             Quaternion rotation;
             Vector3 scale;
@@ -73,7 +75,8 @@ private:
         float fields[5] = {};
         Vector3 worldPosition;
         std::uint64_t bodies = 0;
-        std::uint64_t bodyId = 0; // instance id of the attached rigid body, 0 for none
+        std::uint64_t bodyId = 0;    // instance id of the attached rigid body, 0 for none
+        std::uint64_t hierarchy = 0; // SceneObject::HierarchyChanges() when the chain was read
         Level levels[MaxDepth];
     };
 

@@ -124,7 +124,12 @@ void PhysicsWorld::Sync(Collider& collider)
     for (int i = 0; same && i < 5; ++i)
         same = fields[i] == old.fields[i];
     bool moved = false;
-    if (same)
+    bool versionsSame = same && old.hierarchy == SceneObject::HierarchyChanges();
+    // While no object changed parents the recorded chain still stands: its transforms' change counts tell
+    // at once whether any local value changed, without reading the values or walking up the objects.
+    for (int depth = 0; versionsSame && depth < old.depth; ++depth)
+        versionsSame = old.levels[depth].transform->Version() == old.levels[depth].version;
+    if (same && !versionsSame)
     {
         int depth = 0;
         const Transform* t = &collider.GetTransform();
@@ -148,7 +153,12 @@ void PhysicsWorld::Sync(Collider& collider)
         else
             same = false;
     }
-    if (same && !moved) return;
+    if (same && !moved)
+    {
+        // Values set again to what they were: record the counts, so the next sync takes the short way.
+        if (!versionsSame) RecordVersions(collider);
+        return;
+    }
     if (same && old.translations < Collider::SyncKey::MaxTranslations)
     {
         // Only positions changed along an unchanged chain of rotations and scales: the whole shape moves by
@@ -161,9 +171,7 @@ void PhysicsWorld::Sync(Collider& collider)
             _collision.Translate(collider._shape, delta))
         {
             Collider::SyncKey& key = collider._key;
-            int depth = 0;
-            for (const Transform* t = &collider.GetTransform(); t; t = t->Parent(), ++depth)
-                key.levels[depth].position = t->LocalPosition();
+            RecordVersions(collider);
             key.worldPosition = position;
             ++key.translations;
             return;
@@ -179,7 +187,7 @@ void PhysicsWorld::Sync(Collider& collider)
             key.depth = MaxDepth + 1;
             break;
         }
-        key.levels[key.depth] = {t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
+        key.levels[key.depth] = {t, t->Version(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
         ++key.depth;
     }
     key.center = collider.center;
@@ -189,6 +197,7 @@ void PhysicsWorld::Sync(Collider& collider)
     key.bodies = _bodyChanges;
     key.worldPosition = collider.GetTransform().Position();
     key.translations = 0;
+    key.hierarchy = SceneObject::HierarchyChanges();
     const bool chainSame =
         key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
         std::equal(key.levels, key.levels + key.depth, old.levels,
@@ -223,6 +232,18 @@ void PhysicsWorld::Sync(Collider& collider)
     collider._key = key;
 }
 
+void PhysicsWorld::RecordVersions(Collider& collider)
+{
+    Collider::SyncKey& key = collider._key;
+    int depth = 0;
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent(), ++depth)
+    {
+        key.levels[depth].position = t->LocalPosition();
+        key.levels[depth].version = t->Version();
+    }
+    key.hierarchy = SceneObject::HierarchyChanges();
+}
+
 void PhysicsWorld::SyncTransforms()
 {
     // Colliders and their transforms lie all over the heap, and with thousands of them the loop waits on
@@ -245,7 +266,7 @@ void PhysicsWorld::SyncTransforms()
             if (key.depth > 0)
             {
                 __builtin_prefetch(key.levels[0].transform);
-                __builtin_prefetch(static_cast<const char*>(key.levels[0].transform) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(key.levels[0].transform) + 64);
             }
         }
         Sync(*_colliders[i]);

@@ -75,6 +75,9 @@ private:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void Sync(Collider& collider);
+    // Takes the chain's positions and change counts into the collider's key (rotations and scales are known
+    // to be the recorded ones).
+    static void RecordVersions(Collider& collider);
     void SendEntries();
 
     Runtime& _runtime;

@@ -38,6 +38,7 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object)
     SceneObject& ref = *object;
     object->_parent = nullptr;
     object->_scene = this;
+    ++SceneObject::s_hierarchyChanges;
     _roots.push_back(std::move(object));
     if (_live && Runtime::HasCurrent()) Runtime::Current().Dispatch().Refresh(ref);
 }

@@ -131,6 +131,7 @@ SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child)
     SceneObject& ref = *child;
     child->_parent = this;
     child->_scene = nullptr;
+    ++s_hierarchyChanges;
     _children.push_back(std::move(child));
     if (Lifecycle* l = CurrentLifecycle()) l->Refresh(ref);
     return ref;
@@ -164,6 +165,7 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
 
     _parent = nullptr;
     _scene = nullptr;
+    ++s_hierarchyChanges;
     if (parent)
     {
         _parent = parent;

@@ -27,6 +27,9 @@ public:
 
     // Scene objects alive in the process (in scenes, templates' copies and pools alike).
     static std::size_t LiveCount() { return s_liveCount; }
+    // Counts the changes of any object's parent in the process (placing an object under a parent or at a
+    // scene's root): while it stands still, every parent chain does too.
+    static std::uint64_t HierarchyChanges() { return s_hierarchyChanges; }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -142,6 +145,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 
     static inline std::size_t s_liveCount = 0;
+    static inline std::uint64_t s_hierarchyChanges = 0;
 };
 } // namespace Engine
 

@@ -20,6 +20,7 @@ void Transform::SetPosition(const Vector3& world)
 {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    ++_version;
 }
 
 Quaternion Transform::Rotation() const
@@ -32,6 +33,7 @@ void Transform::SetRotation(const Quaternion& world)
 {
     const Transform* parent = Parent();
     _localRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
+    ++_version;
 }
 
 Vector3 Transform::LossyScale() const

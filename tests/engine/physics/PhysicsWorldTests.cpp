@@ -284,6 +284,23 @@ TEST_F(PhysicsScene, ShapesKeepUpWithMovesTurnsAndResizesStepAfterStep)
     }
 }
 
+TEST_F(PhysicsScene, AShapeFollowsItsObjectToANewParentWithTheSameLocalValues)
+{
+    SceneObject& left = Object("Left", {-10, 0, 0});
+    SceneObject& right = Object("Right", {10, 0, 0});
+    auto& sphere = With<SphereCollider>("Ball", {0, 0, 0}, &left); // 10 to the right of its parent
+    Steps(1);
+    ExpectNear(sphere.Bounds().min, {-0.5f, -0.5f, -0.5f}, "under the left parent");
+    // Nothing of the ball's own transform changes, only whose child it is.
+    sphere.Owner().SetParent(&right, false);
+    Steps(1);
+    ExpectNear(sphere.Bounds().min, {19.5f, -0.5f, -0.5f}, "under the right parent");
+    // The new parent moving carries it along.
+    right.GetTransform().SetLocalPosition({20, 0, 0});
+    Steps(1);
+    ExpectNear(sphere.Bounds().min, {29.5f, -0.5f, -0.5f}, "after the parent moved");
+}
+
 TEST_F(PhysicsScene, InactiveDisabledAndDestroyedCollidersAreNeverFound)
 {
     auto& near = With<BoxCollider>("Near", {2, 0, 0});
