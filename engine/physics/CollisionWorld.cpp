@@ -619,6 +619,7 @@ void CollisionWorld::BuildGrid(float cellSize)
     _cells.reserve(room);
     _cellsByBucket.reserve(room);
     _mergedCells.reserve(room);
+    _regrid.assign(_movers.size(), 0);
     _bucketStart.reserve(std::bit_ceil(room) + 1);
     for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
     {
@@ -626,7 +627,6 @@ void CollisionWorld::BuildGrid(float cellSize)
         const CellRange r = RangeOf(m.box, _gridInverse, gridless);
         std::copy(r.c, r.c + 6, m.cells);
         m.large = r.large;
-        m.regrid = false;
         if (!m.large) PushCells(r, slot, 0, _cells);
     }
 
@@ -653,13 +653,15 @@ bool CollisionWorld::UpdateGrid()
 {
     const bool gridless = _gridCellSize == 0.0f;
     _cells.clear();
+    _regrid.resize(_movers.size());
     bool any = false;
     for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
     {
         Mover& m = _movers[slot];
         const CellRange r = RangeOf(m.box, _gridInverse, gridless);
-        m.regrid = r.large != m.large || !std::equal(r.c, r.c + 6, m.cells);
-        if (!m.regrid) continue;
+        const bool regrid = r.large != m.large || !std::equal(r.c, r.c + 6, m.cells);
+        _regrid[slot] = regrid;
+        if (!regrid) continue;
         any = true;
         std::copy(r.c, r.c + 6, m.cells);
         m.large = r.large;
@@ -672,7 +674,7 @@ bool CollisionWorld::UpdateGrid()
     std::size_t n = 0;
     for (const Cell& c : _cellsByBucket)
     {
-        if (_movers[c.mover].regrid) continue;
+        if (_regrid[c.mover]) continue;
         while (n < _cells.size() && _cells[n].bucket < c.bucket)
             _mergedCells.push_back(_cells[n++]);
         _mergedCells.push_back(c);

@@ -179,7 +179,6 @@ private:
         std::uint8_t layer = 0;
         bool trigger = false;
         bool large = false;         // spans too many grid cells: searched in the moving tree instead
-        bool regrid = false;        // its cell range changed at this search (its old cells are dropped)
         std::int32_t cells[6] = {}; // the grid cells it occupies: low x, y, z, high x, y, z
     };
     Mover* MoverOf(const Entry& e)
@@ -211,6 +210,9 @@ private:
     std::vector<Cell> _cells;         // scratch: a build's cells, or an update's new ones
     std::vector<Cell> _cellsByBucket; // the grid: every placed cell, sorted by bucket
     std::vector<Cell> _mergedCells;   // scratch of an update's merge, kept for its capacity
+    // By mover slot: its cell range changed at this update (its old cells are dropped). Apart from the movers
+    // so that the merge's look-ups, in hash order, stay within a few cache lines.
+    std::vector<std::uint8_t> _regrid;
     std::vector<std::uint32_t> _bucketStart;
     bool _gridValid = false;
     float _gridCellSize = 0.0f;
