@@ -124,12 +124,28 @@ void PhysicsWorld::Sync(Collider& collider)
     for (int i = 0; same && i < 5; ++i)
         same = fields[i] == old.fields[i];
     bool moved = false;
-    bool versionsSame = same && old.hierarchy == SceneObject::HierarchyChanges();
-    // While no object changed parents the recorded chain still stands: its transforms' change counts tell
-    // at once whether any local value changed, without reading the values or walking up the objects.
-    for (int depth = 0; versionsSame && depth < old.depth; ++depth)
-        versionsSame = old.levels[depth].transform->Version() == old.levels[depth].version;
-    if (same && !versionsSame)
+    // While no object changed parents the recorded chain still stands: each level's change count tells at
+    // once whether its local values changed, and only a changed level's values are read; no walk up the
+    // objects.
+    const bool chainKnown = same && old.hierarchy == SceneObject::HierarchyChanges();
+    bool versionsSame = chainKnown;
+    if (chainKnown)
+    {
+        for (int depth = 0; depth < old.depth; ++depth)
+        {
+            const Collider::SyncKey::Level& level = old.levels[depth];
+            const Transform* t = level.transform;
+            if (t->Version() == level.version) continue;
+            versionsSame = false;
+            if (t->LocalRotation() != level.rotation || t->LocalScale() != level.scale)
+            {
+                same = false;
+                break;
+            }
+            moved = moved || t->LocalPosition() != level.position;
+        }
+    }
+    else if (same)
     {
         int depth = 0;
         const Transform* t = &collider.GetTransform();
@@ -164,7 +180,8 @@ void PhysicsWorld::Sync(Collider& collider)
         // Only positions changed along an unchanged chain of rotations and scales: the whole shape moves by
         // the world position's change, through an unchanged parent too. Each translation rounds a little,
         // so a rebuild now and then keeps the shape from drifting off its transform.
-        const Vector3 position = collider.GetTransform().Position();
+        // The chain is the recorded one: its first level is the collider's own transform.
+        const Vector3 position = old.levels[0].transform->Position();
         const Vector3 delta = position - old.worldPosition;
         // A position gone bad takes the rebuild below, which leaves the collider out with a warning.
         if (std::isfinite(delta.x) && std::isfinite(delta.y) && std::isfinite(delta.z) &&
@@ -235,11 +252,11 @@ void PhysicsWorld::Sync(Collider& collider)
 void PhysicsWorld::RecordVersions(Collider& collider)
 {
     Collider::SyncKey& key = collider._key;
-    int depth = 0;
-    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent(), ++depth)
+    for (int depth = 0; depth < key.depth; ++depth)
     {
-        key.levels[depth].position = t->LocalPosition();
-        key.levels[depth].version = t->Version();
+        Collider::SyncKey::Level& level = key.levels[depth];
+        level.position = level.transform->LocalPosition();
+        level.version = level.transform->Version();
     }
     key.hierarchy = SceneObject::HierarchyChanges();
 }

@@ -75,8 +75,8 @@ private:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void Sync(Collider& collider);
-    // Takes the chain's positions and change counts into the collider's key (rotations and scales are known
-    // to be the recorded ones).
+    // Takes the chain's positions and change counts into the collider's key; the chain must be the recorded
+    // one, with the recorded rotations and scales.
     static void RecordVersions(Collider& collider);
     void SendEntries();
 

@@ -131,7 +131,9 @@ SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child)
     SceneObject& ref = *child;
     child->_parent = this;
     child->_scene = nullptr;
-    ++s_hierarchyChanges;
+    // A new object (a clone, a new child) changes no chain that a reader recorded; one placed before does.
+    if (child->_placed) ++s_hierarchyChanges;
+    child->_placed = true;
     _children.push_back(std::move(child));
     if (Lifecycle* l = CurrentLifecycle()) l->Refresh(ref);
     return ref;

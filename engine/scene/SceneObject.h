@@ -138,6 +138,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false; // true once placed in a loaded scene under active parents
     bool _destroyRequested = false;
+    bool _placed = false; // has been under a parent or at a scene's root
     Scene* _scene = nullptr;
     SceneObject* _parent = nullptr;
     Transform* _transform = nullptr;
