@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -60,28 +62,66 @@ void BM_SimLevel(benchmark::State& state)
 }
 BENCHMARK(BM_SimLevel)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// Peak resident memory of the real command playing ten levels with the greedy bot.
-void BM_SimTenLevelsPeakMemory(benchmark::State& state)
+// The real command `kestrune sim --levels 10 --quiet` as whole processes (start-up, loads and exit
+// included), each on a fresh scratch data folder, never the user's: the median of the runs' game seconds
+// per wall second with the slowest and fastest run, and the largest peak resident memory.
+void BM_SimTenLevelsWholeProcess(benchmark::State& state)
 {
+    std::vector<double> rates;
     long peakKb = 0;
     for (auto _ : state)
     {
+        Testing::TempFolder data("kestrune-bench-sim-process");
+        const std::string dataDir = data.Path().string();
+        int out[2];
+        if (::pipe(out) != 0)
+        {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
         const pid_t child = ::fork();
         if (child == 0)
         {
             const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
+            ::dup2(out[1], 1);
             ::dup2(devnull, 2);
-            ::execl(KESTRUNE_EXECUTABLE, KESTRUNE_EXECUTABLE, "sim", "--levels", "10", "--quiet", nullptr);
+            ::close(out[0]);
+            ::execl(KESTRUNE_EXECUTABLE, KESTRUNE_EXECUTABLE, "sim", "--levels", "10", "--quiet",
+                    "--data-dir", dataDir.c_str(), nullptr);
             ::_exit(127);
         }
+        ::close(out[1]);
+        std::string output;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<std::size_t>(n));
+        ::close(out[0]);
         int status = 0;
         rusage usage{};
         ::wait4(child, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("kestrune sim failed");
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        {
+            state.SkipWithError("kestrune sim failed");
+            return;
+        }
+        // The summary line: {"summary":true,...,"sim_seconds":617.73,...}
+        const std::size_t summary = output.find("\"summary\":true");
+        const std::size_t key = output.find("\"sim_seconds\":", summary);
+        if (summary == std::string::npos || key == std::string::npos)
+        {
+            state.SkipWithError("no summary line from kestrune sim");
+            return;
+        }
+        rates.push_back(std::stod(output.substr(key + 14)) / wall);
         peakKb = std::max(peakKb, usage.ru_maxrss);
     }
+    std::sort(rates.begin(), rates.end());
+    state.counters["median_game_s_per_s"] = rates[rates.size() / 2];
+    state.counters["slowest_game_s_per_s"] = rates.front();
+    state.counters["fastest_game_s_per_s"] = rates.back();
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
-BENCHMARK(BM_SimTenLevelsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimTenLevelsWholeProcess)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 } // namespace

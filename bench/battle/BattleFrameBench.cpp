@@ -2,6 +2,7 @@
 #include "battle/enemies/EnemyManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
@@ -88,6 +89,8 @@ void BM_BattleFrame(benchmark::State& state)
         for (auto _ : state)
             battle.Runtime().StepFrame();
         Report(state, count);
+        // Entries of the per-frame list: the components with per-frame work.
+        state.counters["per_frame_calls"] = static_cast<double>(battle.Runtime().Dispatch().FrameListSize());
     }
     Engine::Log::RemoveSink(quiet);
 }

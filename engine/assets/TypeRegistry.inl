@@ -33,7 +33,7 @@ ComponentType<T>::ComponentType(std::string name)
     info.name = std::move(name);
     info.kind = TypeInfo::Kind::Component;
     info.type = typeid(T);
-    info.makeComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.makeComponent = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
     info.self = [](EngineObject* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
     _info = &TypeRegistry::Instance().Add(std::move(info));
 }

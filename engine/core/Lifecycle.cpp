@@ -9,6 +9,8 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cassert>
+#include <string>
 
 namespace Engine
 {
@@ -138,10 +140,15 @@ void Lifecycle::ComponentEnabledChanged(Component& c)
 void Lifecycle::Enable(Component& c)
 {
     c._enabledNow = true;
-    c._inPending = true;
-    // A pending entry's slot is stored as -2 - its index, so Disable finds it without a scan.
-    c._frameSlot = -2 - static_cast<std::int32_t>(_pending.size());
-    _pending.push_back({c.ExecutionOrder(), c._sequence, &c});
+    for (std::size_t k = 0; k < _lists.size(); ++k)
+    {
+        if (!(c._hooks & (1u << k))) continue;
+        HookList& list = _lists[k];
+        assert(c._slots[k] == -1 && "a disabled component sits in no hook list");
+        // A pending entry's slot is stored as -2 - its index, so Disable finds it without a scan.
+        c._slots[k] = -2 - static_cast<std::int32_t>(list.pending.size());
+        list.pending.push_back({c.ExecutionOrder(), c._sequence, &c});
+    }
     if (!c._started) _toStart.emplace_back(&c);
     c.OnEnable();
 }
@@ -149,56 +156,70 @@ void Lifecycle::Enable(Component& c)
 void Lifecycle::Disable(Component& c)
 {
     c._enabledNow = false;
-    if (c._frameSlot >= 0)
+    for (std::size_t k = 0; k < _lists.size(); ++k)
     {
-        _frame[static_cast<std::size_t>(c._frameSlot)].component = nullptr;
-        c._frameSlot = -1;
-        _dirty = true;
+        std::int32_t& slot = c._slots[k];
+        HookList& list = _lists[k];
+        if (slot >= 0)
+        {
+            assert(static_cast<std::size_t>(slot) < list.live.size() && list.live[slot].component == &c &&
+                   "a live slot names the component's own entry");
+            list.live[static_cast<std::size_t>(slot)].component = nullptr;
+            list.dirty = true;
+        }
+        else if (slot <= -2)
+        {
+            assert(static_cast<std::size_t>(-2 - slot) < list.pending.size() &&
+                   list.pending[static_cast<std::size_t>(-2 - slot)].component == &c &&
+                   "a pending slot names the component's own entry");
+            list.pending[static_cast<std::size_t>(-2 - slot)].component = nullptr;
+        }
+        slot = -1;
     }
-    else if (c._inPending && c._frameSlot <= -2)
-    {
-        _pending[static_cast<std::size_t>(-2 - c._frameSlot)].component = nullptr;
-        c._frameSlot = -1;
-    }
-    c._inPending = false;
     c.OnDisable();
 }
 
 void Lifecycle::MergePending()
 {
     // Never under the per-frame pass: it walks the list by index.
-    if (_frameDepth > 0 || (!_dirty && _pending.empty())) return;
+    if (_frameDepth > 0) return;
+    for (std::size_t k = 0; k < _lists.size(); ++k)
+        if (_lists[k].dirty || !_lists[k].pending.empty()) Merge(k);
+}
+
+void Lifecycle::Merge(std::size_t k)
+{
+    HookList& list = _lists[k];
     const auto before = [](const Entry& a, const Entry& b)
     { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; };
-    std::erase_if(_pending, [](const Entry& e) { return e.component == nullptr; });
-    for (const Entry& e : _pending)
-        e.component->_inPending = false;
+    std::erase_if(list.pending, [](const Entry& e) { return e.component == nullptr; });
     // The list stays sorted: sort only the newcomers, then merge them in one pass into the spare
     // buffer (no allocation once warm), dropping removed entries on the way.
-    std::sort(_pending.begin(), _pending.end(), before);
-    _merged.clear();
+    std::sort(list.pending.begin(), list.pending.end(), before);
+    list.merged.clear();
     std::size_t p = 0;
-    for (const Entry& e : _frame)
+    for (const Entry& e : list.live)
     {
         if (!e.component) continue;
-        while (p < _pending.size() && before(_pending[p], e))
-            _merged.push_back(_pending[p++]);
-        _merged.push_back(e);
+        while (p < list.pending.size() && before(list.pending[p], e))
+            list.merged.push_back(list.pending[p++]);
+        list.merged.push_back(e);
     }
-    while (p < _pending.size())
-        _merged.push_back(_pending[p++]);
-    _pending.clear();
-    _frame.swap(_merged);
-    for (std::size_t i = 0; i < _frame.size(); ++i)
-        _frame[i].component->_frameSlot = static_cast<std::int32_t>(i);
-    _dirty = false;
+    while (p < list.pending.size())
+        list.merged.push_back(list.pending[p++]);
+    list.pending.clear();
+    list.live.swap(list.merged);
+    for (std::size_t i = 0; i < list.live.size(); ++i)
+        list.live[i].component->_slots[k] = static_cast<std::int32_t>(i);
+    list.dirty = false;
 }
 
 void Lifecycle::RunStarts()
 {
     // Components enabled by an OnStart start in this same pass; the bound only guards against a
     // start that enables a new component every time.
-    for (int round = 0; round < 64 && !_toStart.empty(); ++round)
+    constexpr int MaxRounds = 64;
+    for (int round = 0; round < MaxRounds && !_toStart.empty(); ++round)
     {
         std::vector<Ref<Component>>& batch = _startBatch;
         batch.swap(_toStart);
@@ -222,13 +243,25 @@ void Lifecycle::RunStarts()
         }
         batch.clear();
     }
+    if (!_toStart.empty() && !_warnedStartCap)
+    {
+        // The rest start at the next pass; said once, as a start that enables a component each time would
+        // repeat it every frame.
+        _warnedStartCap = true;
+        const Component* first = _toStart.front().Get();
+        Log::Warning("Lifecycle: components kept enabling new components from OnStart; after " +
+                     std::to_string(MaxRounds) + " rounds " + std::to_string(_toStart.size()) +
+                     " components wait for the next frame to start (first on \"" +
+                     (first ? first->Owner().Name() : std::string("a freed object")) + "\")");
+    }
 }
 
 void Lifecycle::RunFrame()
 {
     MergePending();
     ++_frameDepth;
-    const std::size_t count = _frame.size();
+    const std::vector<Entry>& frame = _lists[FrameList].live;
+    const std::size_t count = frame.size();
     // Components lie all over the heap: once thousands of them outgrow the caches, fetching each a couple
     // of dozen calls ahead (many calls are short) hides much of the wait for it. Two lines, as a heap block
     // need not start on a line.
@@ -238,26 +271,28 @@ void Lifecycle::RunFrame()
         if (i + Ahead < count)
         {
             // Removed entries are null until the pass ends: no address to fetch (nor to add to).
-            if (const auto* bytes = reinterpret_cast<const char*>(_frame[i + Ahead].component))
+            if (const auto* bytes = reinterpret_cast<const char*>(frame[i + Ahead].component))
             {
                 __builtin_prefetch(bytes);
                 __builtin_prefetch(bytes + 64);
             }
         }
-        Component* c = _frame[i].component;
+        Component* c = frame[i].component;
         if (!c || !c->_started || c->_destroyRequested) continue;
+        assert(c->_slots[FrameList] == static_cast<std::int32_t>(i) && "a live entry's slot is its index");
         c->OnFrame();
     }
     --_frameDepth;
     MergePending();
 }
 
-template <class F> void Lifecycle::ForEachEnabled(F&& f)
+template <class F> void Lifecycle::ForEachEnabled(std::size_t list, F&& f)
 {
     MergePending();
+    // Rare notices: the receivers are taken as refs first, as a receiver may disable or destroy others.
     std::vector<Ref<Component>> targets;
-    targets.reserve(_frame.size());
-    for (const Entry& e : _frame)
+    targets.reserve(_lists[list].live.size());
+    for (const Entry& e : _lists[list].live)
         targets.emplace_back(e.component);
     for (const Ref<Component>& ref : targets)
     {
@@ -268,12 +303,12 @@ template <class F> void Lifecycle::ForEachEnabled(F&& f)
 
 void Lifecycle::SendFocus(bool hasFocus)
 {
-    ForEachEnabled([hasFocus](Component& c) { c.OnFocusChanged(hasFocus); });
+    ForEachEnabled(FocusList, [hasFocus](Component& c) { c.OnFocusChanged(hasFocus); });
 }
 
 void Lifecycle::SendQuit()
 {
-    ForEachEnabled([](Component& c) { c.OnQuit(); });
+    ForEachEnabled(QuitList, [](Component& c) { c.OnQuit(); });
 }
 
 void Lifecycle::SendTriggerEntered(SceneObject& object, Collider& other)
@@ -368,7 +403,9 @@ void Lifecycle::DestroyNow(SceneObject& object)
 void Lifecycle::FlushDestroyed()
 {
     // OnDestroy may destroy more: loop until nothing is left (bounded against a destroy storm).
-    for (int round = 0; round < 64 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++round)
+    constexpr int MaxRounds = 64;
+    for (int round = 0; round < MaxRounds && (!_destroyObjects.empty() || !_destroyComponents.empty());
+         ++round)
     {
         std::vector<Ref<Component>> components;
         components.swap(_destroyComponents);
@@ -390,6 +427,15 @@ void Lifecycle::FlushDestroyed()
             SceneObject* o = ref.Get();
             if (o) DestroyNow(*o);
         }
+    }
+    if ((!_destroyObjects.empty() || !_destroyComponents.empty()) && !_warnedDestroyCap)
+    {
+        // What is left is freed at the next flush; said once, as a storm would repeat it every frame.
+        _warnedDestroyCap = true;
+        Log::Warning("Lifecycle: OnDestroy kept destroying more; after " + std::to_string(MaxRounds) +
+                     " rounds " + std::to_string(_destroyObjects.size()) + " objects and " +
+                     std::to_string(_destroyComponents.size()) +
+                     " components wait for the next frame's flush");
     }
     MergePending();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -18,8 +19,9 @@ class SceneObject;
 // Calls the components' lifecycle steps. Activation of a subtree (a scene going live, SetActive,
 // a new child or component under an active object) creates and enables its components in execution
 // order, hierarchy order breaking ties; a component destroyed or deactivated by an earlier call of
-// the same batch is skipped. The per-frame list takes additions after the pass (they run from the
-// next frame) and compacts removals after it.
+// the same batch is skipped. Each notice (frame, focus, quit) has its own list, holding only the enabled
+// components whose type answers it (Component::Hooks); the per-frame list takes additions after the pass
+// (they run from the next frame) and compacts removals after it.
 class Lifecycle
 {
 public:
@@ -47,7 +49,11 @@ public:
     // Calls OnTriggerEntered(other) on every active-and-enabled component of `object`.
     void SendTriggerEntered(SceneObject& object, Collider& other);
 
-    std::size_t FrameListSize() const { return _frame.size(); }
+    // Entries of the per-frame list (enabled components that override OnFrame), removed ones included
+    // until the next compaction.
+    std::size_t FrameListSize() const { return _lists[FrameList].live.size(); }
+    std::size_t FocusListSize() const { return _lists[FocusList].live.size(); }
+    std::size_t QuitListSize() const { return _lists[QuitList].live.size(); }
     std::uint64_t NextSequence() { return ++_sequence; }
 
 private:
@@ -57,9 +63,25 @@ private:
         std::uint64_t sequence;
         Component* component;
     };
+    // One list per notice, in execution order then creation order: the live entries a dispatch walks by
+    // index, the additions waiting for the next merge, and a spare buffer kept for its capacity.
+    struct HookList
+    {
+        std::vector<Entry> live;
+        std::vector<Entry> pending;
+        std::vector<Entry> merged;
+        bool dirty = false; // a live entry was removed (nulled)
+    };
+    enum ListIndex : std::size_t
+    {
+        FrameList = 0,
+        FocusList = 1,
+        QuitList = 2,
+    };
     void Enable(Component& c);
     void Disable(Component& c);
     void MergePending();
+    void Merge(std::size_t list);
     static void MarkDestroyed(SceneObject& object);
     struct BatchEntry
     {
@@ -77,12 +99,10 @@ private:
     void RunBatch(Scratch& scratch);
     void CollectChanged(SceneObject& object, bool parentActive, std::vector<SceneObject*>& activated,
                         std::vector<SceneObject*>& deactivated);
-    template <class F> void ForEachEnabled(F&& f);
+    template <class F> void ForEachEnabled(std::size_t list, F&& f);
 
     Runtime& _runtime;
-    std::vector<Entry> _frame;
-    std::vector<Entry> _pending;
-    std::vector<Entry> _merged; // spare buffer of MergePending, kept for its capacity
+    std::array<HookList, 3> _lists;
     std::vector<Ref<Component>> _toStart;
     std::vector<Ref<Component>> _startBatch; // the round being started; kept for its capacity
     std::vector<Ref<SceneObject>> _destroyObjects;
@@ -93,6 +113,7 @@ private:
     std::size_t _scratchDepth = 0;
     std::deque<std::vector<Ref<Component>>> _triggerScratch; // a deque: nested sends keep theirs in place
     std::size_t _triggerDepth = 0;
-    bool _dirty = false;
+    bool _warnedStartCap = false;
+    bool _warnedDestroyCap = false;
 };
 } // namespace Engine

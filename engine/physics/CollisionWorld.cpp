@@ -55,21 +55,45 @@ bool ValidSphere(const Vector3& center, float radius, const char* query)
 }
 } // namespace
 
-CollisionWorld::CollisionWorld()
+CollisionWorld::CollisionWorld() : _owner(NextOwnerTag())
 {
     _interacts.fill(AllLayers);
 }
 
-const CollisionWorld::Entry* CollisionWorld::Find(ShapeId id) const
+std::uint32_t CollisionWorld::NextOwnerTag()
 {
-    if (id.index1 == 0 || id.index1 > _entries.size()) return nullptr;
+    // Worlds are made on the main thread; the tag only has to differ between worlds alive together, and
+    // 0 stays the tag of null ids.
+    static std::uint32_t next = 0;
+    if (++next == 0) ++next;
+    return next;
+}
+
+const CollisionWorld::Entry* CollisionWorld::Lookup(ShapeId id) const
+{
+    if (id.owner != _owner || id.index1 == 0 || id.index1 > _entries.size()) return nullptr;
     const Entry& e = _entries[id.index1 - 1];
     return e.alive && e.generation == id.generation ? &e : nullptr;
 }
 
-CollisionWorld::Entry* CollisionWorld::Find(ShapeId id)
+const CollisionWorld::Entry* CollisionWorld::Find(ShapeId id, const char* operation) const
 {
-    return const_cast<Entry*>(static_cast<const CollisionWorld*>(this)->Find(id));
+    if (const Entry* e = Lookup(id)) return e;
+    // A null id is what a shape-less holder keeps (a collider outside any world): refused quietly.
+    if (id.IsNull()) return nullptr;
+    if (id.owner != _owner)
+        Log::Warning(
+            std::string("CollisionWorld::") + operation +
+            ": refused a shape id of another collision world; pass the id this world's Add returned");
+    else
+        Log::Warning(std::string("CollisionWorld::") + operation +
+                     ": refused the id of a removed shape; add the shape again and use the id that returns");
+    return nullptr;
+}
+
+CollisionWorld::Entry* CollisionWorld::Find(ShapeId id, const char* operation)
+{
+    return const_cast<Entry*>(static_cast<const CollisionWorld*>(this)->Find(id, operation));
 }
 
 void CollisionWorld::Link(std::uint32_t index)
@@ -85,9 +109,11 @@ void CollisionWorld::Link(std::uint32_t index)
         m.layer = e.layer;
         m.trigger = e.trigger;
         e.proxy = _moving.Create(m.box, index, MaskOfLayer(e.layer));
+        m.proxy = e.proxy;
         e.moverSlot = static_cast<std::int32_t>(_movers.size());
         _movers.push_back(m);
         ++_movingChanges;
+        _gridValid = false; // the grid names movers by slot
     }
     else
     {
@@ -109,6 +135,7 @@ void CollisionWorld::Unlink(std::uint32_t index)
         _movers.pop_back();
         e.moverSlot = -1;
         ++_movingChanges;
+        _gridValid = false;
     }
     else
     {
@@ -118,18 +145,36 @@ void CollisionWorld::Unlink(std::uint32_t index)
     e.proxy = AabbTree::Null;
 }
 
+namespace
+{
+// Rebuilds a tree once enough shapes came and went since its last rebuild, and refreshes its fast copy.
+void RefreshTree(AabbTree& tree, int& changes)
+{
+    if (changes >= 16 && changes * 4 >= tree.LeafCount())
+    {
+        tree.Rebuild();
+        changes = 0;
+    }
+    if (!tree.IsFlat()) tree.Flatten();
+}
+} // namespace
+
 void CollisionWorld::Optimize()
 {
-    auto refresh = [](AabbTree& tree, int& changes)
+    RefreshTree(_tree, _treeChanges);
+    // Shapes coming and going change the moving tree at once; their moves reach it at the next query.
+    if (!_movingBoxesStale) RefreshMoving();
+}
+
+void CollisionWorld::RefreshMoving() const
+{
+    if (_movingBoxesStale)
     {
-        if (changes >= 16 && changes * 4 >= tree.LeafCount())
-        {
-            tree.Rebuild();
-            changes = 0;
-        }
-        if (!tree.IsFlat()) tree.Flatten();
-    };
-    refresh(_tree, _treeChanges);
+        // The moves since the last query: each leaf takes its box in place, then one refit.
+        _movingBoxesStale = false;
+        for (const Mover& m : _movers)
+            _moving.SetBox(m.proxy, m.box);
+    }
     if (_moving.NeedsRefit())
     {
         _moving.Refit();
@@ -139,7 +184,13 @@ void CollisionWorld::Optimize()
         if (_moving.LeafCount() >= 16 && _moving.Cost() > 4.0f * _moving.CostAtRebuild())
             _movingChanges = std::max(_movingChanges, std::max(16, _moving.LeafCount()));
     }
-    refresh(_moving, _movingChanges);
+    RefreshTree(_moving, _movingChanges);
+}
+
+const AabbTree& CollisionWorld::MovingTree() const
+{
+    RefreshMoving();
+    return _moving;
 }
 
 ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
@@ -183,7 +234,7 @@ ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
 
 bool CollisionWorld::Remove(ShapeId id)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "Remove");
     if (!e) return false;
     const std::uint32_t index = id.index1 - 1;
     Unlink(index);
@@ -198,12 +249,12 @@ bool CollisionWorld::Remove(ShapeId id)
 
 bool CollisionWorld::IsValid(ShapeId id) const
 {
-    return Find(id) != nullptr;
+    return Lookup(id) != nullptr;
 }
 
 bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetShape");
     if (!e) return false;
     if (!shape.IsValid())
     {
@@ -213,23 +264,52 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
     const Vector3 displacement = shape.center - e->shape.center;
     e->shape = shape;
     e->bounds = shape.Bounds();
-    if (e->proxy == AabbTree::Null) return true;
+    UpdateProxy(*e, displacement);
+    return true;
+}
+
+bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
+{
+    Entry* e = Find(id, "Translate");
+    if (!e) return false;
+    Shape moved = e->shape;
+    moved.center += delta;
+    if (moved.kind == Shape::Kind::Capsule) // the other kinds keep their unused members zero
+    {
+        moved.segmentA += delta;
+        moved.segmentB += delta;
+    }
+    const Aabb bounds{e->bounds.min + delta, e->bounds.max + delta};
+    if (!Finite(delta) || !Finite(bounds.min) || !Finite(bounds.max))
+    {
+        Log::Warning(
+            "CollisionWorld::Translate: refused a move that is not finite or leaves the float range");
+        return false;
+    }
+    e->shape = moved;
+    e->bounds = bounds;
+    UpdateProxy(*e, delta);
+    return true;
+}
+
+void CollisionWorld::UpdateProxy(Entry& e, const Vector3& displacement)
+{
+    if (e.proxy == AabbTree::Null) return;
     // Still shapes rarely move: a fattened box and a reinsertion now and then keep their tree tight. Moving
     // shapes move every step, which the moving tree takes in place and refits once at the next Optimize.
     // Moves count towards no rebuild; only shapes coming and going do.
-    if (Mover* m = MoverOf(*e))
+    if (Mover* m = MoverOf(e))
     {
-        m->box = SkinnedBounds(e->bounds);
-        _moving.SetBox(e->proxy, m->box);
+        m->box = SkinnedBounds(e.bounds);
+        _movingBoxesStale = true;
     }
     else
-        _tree.Move(e->proxy, SkinnedBounds(e->bounds), displacement, MoveMargin);
-    return true;
+        _tree.Move(e.proxy, SkinnedBounds(e.bounds), displacement, MoveMargin);
 }
 
 bool CollisionWorld::SetEnabled(ShapeId id, bool enabled)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetEnabled");
     if (!e) return false;
     e->enabled = enabled;
     if (enabled)
@@ -241,7 +321,7 @@ bool CollisionWorld::SetEnabled(ShapeId id, bool enabled)
 
 bool CollisionWorld::SetLayer(ShapeId id, int layer)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetLayer");
     if (!e) return false;
     if (layer < 0 || layer > 31)
     {
@@ -256,7 +336,7 @@ bool CollisionWorld::SetLayer(ShapeId id, int layer)
 
 bool CollisionWorld::SetTrigger(ShapeId id, bool trigger)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetTrigger");
     if (!e) return false;
     e->trigger = trigger;
     if (Mover* m = MoverOf(*e)) m->trigger = trigger;
@@ -265,7 +345,7 @@ bool CollisionWorld::SetTrigger(ShapeId id, bool trigger)
 
 bool CollisionWorld::SetBody(ShapeId id, bool hasBody, std::uint64_t group)
 {
-    Entry* e = Find(id);
+    Entry* e = Find(id, "SetBody");
     if (!e) return false;
     e->group = group;
     if (Mover* m = MoverOf(*e)) m->group = group;
@@ -281,7 +361,7 @@ bool CollisionWorld::SetBody(ShapeId id, bool hasBody, std::uint64_t group)
 
 bool CollisionWorld::TryGetShape(ShapeId id, Shape& shape) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "TryGetShape");
     if (!e) return false;
     shape = e->shape;
     return true;
@@ -289,19 +369,19 @@ bool CollisionWorld::TryGetShape(ShapeId id, Shape& shape) const
 
 void* CollisionWorld::UserData(ShapeId id) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "UserData");
     return e ? e->userData : nullptr;
 }
 
 int CollisionWorld::Layer(ShapeId id) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "Layer");
     return e ? e->layer : -1;
 }
 
 bool CollisionWorld::IsTrigger(ShapeId id) const
 {
-    const Entry* e = Find(id);
+    const Entry* e = Find(id, "IsTrigger");
     return e && e->trigger;
 }
 
@@ -333,6 +413,7 @@ bool CollisionWorld::LayersInteract(int layerA, int layerB) const
 bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter,
                              ShapeHit& hit) const
 {
+    RefreshMoving();
     Vector3 direction;
     if (!CheckRay(ray, maxDistance, "Raycast", direction)) return false;
     bool found = false;
@@ -355,6 +436,7 @@ bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, const QueryFilte
 int CollisionWorld::RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& filter,
                                std::span<ShapeHit> hits) const
 {
+    RefreshMoving();
     Vector3 direction;
     if (!CheckRay(ray, maxDistance, "RaycastAll", direction) || hits.empty()) return 0;
     int count = 0;
@@ -377,6 +459,7 @@ int CollisionWorld::RaycastAll(const Ray& ray, float maxDistance, const QueryFil
 bool CollisionWorld::SphereCast(const Ray& ray, float radius, float maxDistance, const QueryFilter& filter,
                                 ShapeHit& hit) const
 {
+    RefreshMoving();
     Vector3 direction;
     if (!CheckRay(ray, maxDistance, "SphereCast", direction) ||
         !ValidSphere(ray.origin, radius, "SphereCast"))
@@ -400,6 +483,7 @@ bool CollisionWorld::SphereCast(const Ray& ray, float radius, float maxDistance,
 
 bool CollisionWorld::CheckSphere(const Vector3& center, float radius, const QueryFilter& filter) const
 {
+    RefreshMoving();
     if (!ValidSphere(center, radius, "CheckSphere")) return false;
     const Vector3 r{radius, radius, radius};
     bool found = false;
@@ -418,6 +502,7 @@ bool CollisionWorld::CheckSphere(const Vector3& center, float radius, const Quer
 int CollisionWorld::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
                                   std::span<ShapeId> found) const
 {
+    RefreshMoving();
     if (!ValidSphere(center, radius, "OverlapSphere") || found.empty()) return 0;
     const Vector3 r{radius, radius, radius};
     std::size_t count = 0;
@@ -492,12 +577,125 @@ std::uint32_t HashCell(std::int32_t x, std::int32_t y, std::int32_t z)
 }
 } // namespace
 
-// Pairs of moving shapes, found in a uniform grid rebuilt at every search: each shape goes into the few cells
-// its box touches, the cells are bucketed by a hash with one counting pass, and only shapes sharing a cell
-// are compared. Every step is linear in the number of moving shapes.
+namespace
+{
+struct CellRange
+{
+    std::int32_t c[6];
+    bool large;
+};
+
+CellRange RangeOf(const Aabb& box, float inverse, bool gridless)
+{
+    CellRange r{{CellOf(box.min.x, inverse), CellOf(box.min.y, inverse), CellOf(box.min.z, inverse),
+                 CellOf(box.max.x, inverse), CellOf(box.max.y, inverse), CellOf(box.max.z, inverse)},
+                false};
+    r.large = gridless || std::int64_t{r.c[3]} - r.c[0] >= MaxCellsPerAxis ||
+              std::int64_t{r.c[4]} - r.c[1] >= MaxCellsPerAxis ||
+              std::int64_t{r.c[5]} - r.c[2] >= MaxCellsPerAxis;
+    return r;
+}
+
+template <class Out> void PushCells(const CellRange& r, std::uint32_t slot, std::uint32_t mask, Out& out)
+{
+    for (std::int32_t x = r.c[0]; x <= r.c[3]; ++x)
+        for (std::int32_t y = r.c[1]; y <= r.c[4]; ++y)
+            for (std::int32_t z = r.c[2]; z <= r.c[5]; ++z)
+                out.push_back({x, y, z, HashCell(x, y, z) & mask, slot});
+}
+} // namespace
+
+void CollisionWorld::BuildGrid(float cellSize)
+{
+    // Sizes near the float range leave no usable cell: then every shape searches the tree.
+    const bool gridless = !(cellSize > 0.0f) || !std::isfinite(cellSize);
+    _gridCellSize = gridless ? 0.0f : cellSize;
+    _gridInverse = gridless ? 0.0f : 1.0f / cellSize;
+    _gridValid = true;
+    // Room for eight cells a shape up front: the count moves a little from step to step as shapes cross
+    // cell borders, and a warm search must not grow its buffers.
+    const std::size_t room = 8 * _movers.size();
+    _cells.clear();
+    _cells.reserve(room);
+    _cellsByBucket.reserve(room);
+    _mergedCells.reserve(room);
+    _regrid.assign(_movers.size(), 0);
+    _bucketStart.reserve(std::bit_ceil(room) + 1);
+    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
+    {
+        Mover& m = _movers[slot];
+        const CellRange r = RangeOf(m.box, _gridInverse, gridless);
+        std::copy(r.c, r.c + 6, m.cells);
+        m.large = r.large;
+        if (!m.large) PushCells(r, slot, 0, _cells);
+    }
+
+    // Counting sort of the cells by hash bucket (at least twice as many buckets as cells, a power of two,
+    // so that updates have room); the sorted array is then walked run by run, never bucket by bucket.
+    std::size_t buckets = 16;
+    while (buckets < 2 * _cells.size())
+        buckets *= 2;
+    _gridMask = static_cast<std::uint32_t>(buckets - 1);
+    _bucketStart.assign(buckets + 1, 0);
+    for (Cell& c : _cells)
+    {
+        c.bucket = HashCell(c.x, c.y, c.z) & _gridMask;
+        ++_bucketStart[c.bucket + 1];
+    }
+    for (std::size_t b = 0; b < buckets; ++b)
+        _bucketStart[b + 1] += _bucketStart[b];
+    _cellsByBucket.resize(_cells.size());
+    for (const Cell& c : _cells)
+        _cellsByBucket[_bucketStart[c.bucket]++] = c;
+}
+
+bool CollisionWorld::UpdateGrid()
+{
+    const bool gridless = _gridCellSize == 0.0f;
+    _cells.clear();
+    _regrid.resize(_movers.size());
+    bool any = false;
+    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
+    {
+        Mover& m = _movers[slot];
+        const CellRange r = RangeOf(m.box, _gridInverse, gridless);
+        const bool regrid = r.large != m.large || !std::equal(r.c, r.c + 6, m.cells);
+        _regrid[slot] = regrid;
+        if (!regrid) continue;
+        any = true;
+        std::copy(r.c, r.c + 6, m.cells);
+        m.large = r.large;
+        if (!m.large) PushCells(r, slot, _gridMask, _cells);
+    }
+    if (!any) return true;
+    // The new cells in bucket order, merged with the kept ones (those of unmoved shapes) in one pass.
+    std::sort(_cells.begin(), _cells.end(), [](const Cell& a, const Cell& b) { return a.bucket < b.bucket; });
+    _mergedCells.clear();
+    std::size_t n = 0;
+    for (const Cell& c : _cellsByBucket)
+    {
+        if (_regrid[c.mover]) continue;
+        while (n < _cells.size() && _cells[n].bucket < c.bucket)
+            _mergedCells.push_back(_cells[n++]);
+        _mergedCells.push_back(c);
+    }
+    while (n < _cells.size())
+        _mergedCells.push_back(_cells[n++]);
+    _cellsByBucket.swap(_mergedCells);
+    return _cellsByBucket.size() <= _gridMask + 1;
+}
+
+// Pairs of moving shapes, found in a uniform grid: each shape sits in the few cells its box touches, the
+// cells are kept sorted by a hash bucket, and only shapes sharing a cell are compared. A step moves only the
+// shapes whose cell range changed (most keep theirs), with one sequential merge; every step is linear in the
+// number of moving shapes. The pairs found are sorted afterwards, so the order of the grid never shows.
 void CollisionWorld::FindMovingPairs()
 {
-    if (_movers.size() < 2) return;
+    if (_movers.size() < 2)
+    {
+        _gridValid = false;
+        return;
+    }
     bool anyTrigger = false;
     float extentSum = 0.0f;
     for (const Mover& m : _movers)
@@ -506,53 +704,18 @@ void CollisionWorld::FindMovingPairs()
         const Vector3 size = m.box.max - m.box.min;
         extentSum += std::max({size.x, size.y, size.z});
     }
-    // Without a trigger among them no two moving shapes can pair.
-    if (!anyTrigger) return;
+    // Without a trigger among them no two moving shapes can pair (and the grid is not kept up).
+    if (!anyTrigger)
+    {
+        _gridValid = false;
+        return;
+    }
 
     // Cells twice the mean size hold most shapes in one to eight cells.
     const float cellSize = 2.0f * extentSum / static_cast<float>(_movers.size());
-    // Sizes near the float range leave no usable cell: then every shape searches the tree.
-    const bool gridless = !(cellSize > 0.0f) || !std::isfinite(cellSize);
-    const float inverse = gridless ? 0.0f : 1.0f / cellSize;
-    // Room for eight cells a shape up front: the count moves a little from step to step as shapes cross
-    // cell borders, and a warm search must not grow its buffers.
-    const std::size_t room = 8 * _movers.size();
-    _cells.clear();
-    _cells.reserve(room);
-    _cellsByBucket.reserve(room);
-    _bucketStart.reserve(std::bit_ceil(room) + 1);
-    for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
-    {
-        Mover& m = _movers[slot];
-        const std::int32_t x0 = CellOf(m.box.min.x, inverse), x1 = CellOf(m.box.max.x, inverse);
-        const std::int32_t y0 = CellOf(m.box.min.y, inverse), y1 = CellOf(m.box.max.y, inverse);
-        const std::int32_t z0 = CellOf(m.box.min.z, inverse), z1 = CellOf(m.box.max.z, inverse);
-        m.large = gridless || std::int64_t{x1} - x0 >= MaxCellsPerAxis ||
-                  std::int64_t{y1} - y0 >= MaxCellsPerAxis || std::int64_t{z1} - z0 >= MaxCellsPerAxis;
-        if (m.large) continue;
-        for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::int32_t y = y0; y <= y1; ++y)
-                for (std::int32_t z = z0; z <= z1; ++z)
-                    _cells.push_back({x, y, z, 0, slot});
-    }
-
-    // Counting sort of the cells by hash bucket (at least as many buckets as cells, a power of two); the
-    // sorted array is then walked run by run, never bucket by bucket.
-    std::size_t buckets = 16;
-    while (buckets < _cells.size())
-        buckets *= 2;
-    const auto mask = static_cast<std::uint32_t>(buckets - 1);
-    _bucketStart.assign(buckets + 1, 0);
-    for (Cell& c : _cells)
-    {
-        c.bucket = HashCell(c.x, c.y, c.z) & mask;
-        ++_bucketStart[c.bucket + 1];
-    }
-    for (std::size_t b = 0; b < buckets; ++b)
-        _bucketStart[b + 1] += _bucketStart[b];
-    _cellsByBucket.resize(_cells.size());
-    for (const Cell& c : _cells)
-        _cellsByBucket[_bucketStart[c.bucket]++] = c;
+    const bool drifted = !(cellSize <= 2.0f * _gridCellSize && cellSize >= 0.5f * _gridCellSize);
+    if (!_gridValid || drifted || !UpdateGrid()) BuildGrid(cellSize);
+    const float inverse = _gridInverse;
 
     auto candidates = [&](const Mover& a, const Mover& b)
     {
@@ -582,6 +745,8 @@ void CollisionWorld::FindMovingPairs()
 
     // Shapes too large for the grid search the moving tree; a pair of two of them is found from both sides
     // and kept from the smaller slot.
+    if (std::none_of(_movers.begin(), _movers.end(), [](const Mover& m) { return m.large; })) return;
+    RefreshMoving();
     for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
     {
         const Mover& m = _movers[slot];

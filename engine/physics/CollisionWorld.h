@@ -56,15 +56,24 @@ public:
     };
 
     CollisionWorld();
+    // Each world tags its ids; a copy would accept the original's.
+    CollisionWorld(const CollisionWorld&) = delete;
+    CollisionWorld& operator=(const CollisionWorld&) = delete;
 
     // Refused (null id, warning) for an invalid shape or a layer outside 0 to 31.
     ShapeId Add(const Shape& shape, const ShapeOptions& options);
     ShapeId Add(const Shape& shape) { return Add(shape, ShapeOptions{}); }
-    // Stale or null ids are refused with false.
+    // Ids name the world that handed them out: an id of a removed shape or of another world is refused
+    // (false, or null and -1 from the getters) with a warning; a null id is refused quietly.
     bool Remove(ShapeId id);
+    // Whether the id names a live shape of this world (no warning).
     bool IsValid(ShapeId id) const;
     // Moves or reshapes a shape (an invalid shape is refused with a warning).
     bool SetShape(ShapeId id, const Shape& shape);
+    // Moves a shape by `delta` world units without reshaping it: its bounds are shifted, not recomputed.
+    // A delta that is not finite, or that would carry the shape out of the float range, is refused with a
+    // warning.
+    bool Translate(ShapeId id, const Vector3& delta);
     bool SetEnabled(ShapeId id, bool enabled);
     bool SetLayer(ShapeId id, int layer);
     bool SetTrigger(ShapeId id, bool trigger);
@@ -107,14 +116,16 @@ public:
     // moving shapes' tree (those with a body) is refitted to where they are now, and rebuilt on the same
     // count or once refitting has let it grow four times as costly to search as it was when built. Either
     // tree's fast query copy is refreshed if a change made it stale. Call after bulk changes; the physics
-    // world calls it at each step and before each query.
+    // world calls it at each step and before each query. Moves of moving shapes reach their tree lazily,
+    // at the first query after them (the trigger-pair search does not need it), so a step without queries
+    // costs the tree nothing.
     void Optimize();
 
     // The broadphase of the shapes without a body (tests and measurements).
     const AabbTree& Tree() const { return _tree; }
     // The broadphase of the shapes that move with a rigid body: leaves take their new boxes in place and
     // the tree is refitted, instead of reinserting each leaf that moved.
-    const AabbTree& MovingTree() const { return _moving; }
+    const AabbTree& MovingTree() const;
 
 private:
     struct Entry
@@ -133,26 +144,42 @@ private:
         bool alive = false;
     };
 
-    const Entry* Find(ShapeId id) const;
-    Entry* Find(ShapeId id);
-    ShapeId IdOf(std::uint32_t index) const { return {index + 1, _entries[index].generation}; }
+    static std::uint32_t NextOwnerTag();
+    // The live entry an id of this world names; null (quietly) for anything else.
+    const Entry* Lookup(ShapeId id) const;
+    // The same for an operation: a stale id or one of another world is refused with a warning naming it.
+    const Entry* Find(ShapeId id, const char* operation) const;
+    Entry* Find(ShapeId id, const char* operation);
+    ShapeId IdOf(std::uint32_t index) const { return {index + 1, _entries[index].generation, _owner}; }
     void Link(std::uint32_t index);
+    // Hands an entry's new bounds to its tree (the shape moved by `displacement`).
+    void UpdateProxy(Entry& e, const Vector3& displacement);
     void Unlink(std::uint32_t index);
     AabbTree& TreeOf(const Entry& e) { return e.hasBody ? _moving : _tree; }
     // Exact test and record of a candidate pair that passed the filters.
     void TestPair(std::uint32_t i, std::uint32_t j);
+    // Hands the moves since the last query to the moving tree and refreshes it (queries are const; the
+    // tree is their cache).
+    void RefreshMoving() const;
     void FindMovingPairs();
+    // Places every moving shape in the grid anew, with cells of `cellSize` (0: no grid, all search the tree).
+    void BuildGrid(float cellSize);
+    // Moves into their new cells only the shapes whose cell range changed; false when the grid must be built
+    // again instead (it outgrew its buckets).
+    bool UpdateGrid();
 
     // A shape in the moving tree as the pair search reads it, kept up to date with its entry so that the
     // search runs over one packed array.
     struct Mover
     {
-        Aabb box; // the leaf's box
+        Aabb box; // the leaf's box (the tree takes it at the next query)
         std::uint64_t group = 0;
+        std::int32_t proxy = AabbTree::Null;
         std::uint32_t entry = 0;
         std::uint8_t layer = 0;
         bool trigger = false;
-        bool large = false; // spans too many grid cells: searched in the moving tree instead
+        bool large = false;         // spans too many grid cells: searched in the moving tree instead
+        std::int32_t cells[6] = {}; // the grid cells it occupies: low x, y, z, high x, y, z
     };
     Mover* MoverOf(const Entry& e)
     {
@@ -166,18 +193,31 @@ private:
         std::uint32_t mover;
     };
 
+    std::uint32_t _owner; // the tag of this world in its ids
     std::vector<Entry> _entries;
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _count = 0;
     AabbTree _tree;
     int _treeChanges = 0;
-    AabbTree _moving;
-    int _movingChanges = 0;
-    std::vector<Mover> _movers; // the shapes in _moving, by moverSlot
+    mutable AabbTree _moving;
+    mutable int _movingChanges = 0;
+    mutable bool _movingBoxesStale = false; // a mover's box changed since the tree last took the boxes
+    std::vector<Mover> _movers;             // the shapes in _moving, by moverSlot
     // Reused by the pair search from step to step, so a warm search allocates nothing.
-    std::vector<Cell> _cells;
-    std::vector<Cell> _cellsByBucket;
+    // The grid of the pair search persists from step to step: a shape stays in its cells until its cell
+    // range changes. Built again when moving shapes come or go (slots move), when the shapes' mean size
+    // drifts from the cell size by more than twice, or when the cells outgrow the buckets.
+    std::vector<Cell> _cells;         // scratch: a build's cells, or an update's new ones
+    std::vector<Cell> _cellsByBucket; // the grid: every placed cell, sorted by bucket
+    std::vector<Cell> _mergedCells;   // scratch of an update's merge, kept for its capacity
+    // By mover slot: its cell range changed at this update (its old cells are dropped). Apart from the movers
+    // so that the merge's look-ups, in hash order, stay within a few cache lines.
+    std::vector<std::uint8_t> _regrid;
     std::vector<std::uint32_t> _bucketStart;
+    bool _gridValid = false;
+    float _gridCellSize = 0.0f;
+    float _gridInverse = 0.0f;
+    std::uint32_t _gridMask = 0;
     std::array<LayerMask, 32> _interacts;
     std::vector<ShapePair> _pairs;
     std::vector<ShapePair> _scratch;

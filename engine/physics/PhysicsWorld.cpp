@@ -112,8 +112,9 @@ void PhysicsWorld::Sync(Collider& collider)
         collider._key.depth = -1;
         return;
     }
-    // Most colliders stand still: compare what the shape is made of with what it was made of last time, in
-    // place, which costs a few loads instead of the transform products.
+    // Most colliders stand still, and the moving ones mostly only translate: compare what the shape is made
+    // of with what it was made of last time, in place, which costs a few loads instead of the transform
+    // products.
     const Collider::SyncKey& old = collider._key;
     constexpr int MaxDepth = Collider::SyncKey::MaxDepth;
     float fields[5];
@@ -122,13 +123,41 @@ void PhysicsWorld::Sync(Collider& collider)
                 old.trigger == collider.isTrigger && old.center == collider.center;
     for (int i = 0; same && i < 5; ++i)
         same = fields[i] == old.fields[i];
-    if (same)
+    bool moved = false;
+    // While no object changed parents the recorded chain still stands: each level's change count tells at
+    // once whether its local values changed, and only a changed level's values are read; no walk up the
+    // objects.
+    const bool chainKnown = same && old.hierarchy == SceneObject::HierarchyChanges();
+    bool versionsSame = chainKnown;
+    if (chainKnown)
+    {
+        for (int depth = 0; depth < old.depth; ++depth)
+        {
+            const Collider::SyncKey::Level& level = old.levels[depth];
+            const Transform* t = level.transform;
+            if (t->Version() == level.version) continue;
+            versionsSame = false;
+            if (t->LocalRotation() != level.rotation || t->LocalScale() != level.scale)
+            {
+                same = false;
+                break;
+            }
+            moved = moved || t->LocalPosition() != level.position;
+        }
+    }
+    else if (same)
     {
         int depth = 0;
         const Transform* t = &collider.GetTransform();
         for (; t && same; t = t->Parent(), ++depth)
-            same = depth < old.depth && t == old.chain[depth] && t->LocalPosition() == old.position[depth] &&
-                   t->LocalRotation() == old.rotation[depth] && t->LocalScale() == old.scale[depth];
+        {
+            same = depth < old.depth;
+            if (!same) break;
+            const Collider::SyncKey::Level& level = old.levels[depth];
+            same = t == level.transform && t->LocalRotation() == level.rotation &&
+                   t->LocalScale() == level.scale;
+            moved = moved || t->LocalPosition() != level.position;
+        }
         same = same && !t && depth == old.depth;
     }
     if (same && old.bodies != _bodyChanges)
@@ -140,7 +169,31 @@ void PhysicsWorld::Sync(Collider& collider)
         else
             same = false;
     }
-    if (same) return;
+    if (same && !moved)
+    {
+        // Values set again to what they were: record the counts, so the next sync takes the short way.
+        if (!versionsSame) RecordVersions(collider);
+        return;
+    }
+    if (same && old.translations < Collider::SyncKey::MaxTranslations)
+    {
+        // Only positions changed along an unchanged chain of rotations and scales: the whole shape moves by
+        // the world position's change, through an unchanged parent too. Each translation rounds a little,
+        // so a rebuild now and then keeps the shape from drifting off its transform.
+        // The chain is the recorded one: its first level is the collider's own transform.
+        const Vector3 position = old.levels[0].transform->Position();
+        const Vector3 delta = position - old.worldPosition;
+        // A position gone bad takes the rebuild below, which leaves the collider out with a warning.
+        if (std::isfinite(delta.x) && std::isfinite(delta.y) && std::isfinite(delta.z) &&
+            _collision.Translate(collider._shape, delta))
+        {
+            Collider::SyncKey& key = collider._key;
+            RecordVersions(collider);
+            key.worldPosition = position;
+            ++key.translations;
+            return;
+        }
+    }
 
     Collider::SyncKey key;
     key.depth = 0;
@@ -151,10 +204,7 @@ void PhysicsWorld::Sync(Collider& collider)
             key.depth = MaxDepth + 1;
             break;
         }
-        key.chain[key.depth] = t;
-        key.position[key.depth] = t->LocalPosition();
-        key.rotation[key.depth] = t->LocalRotation();
-        key.scale[key.depth] = t->LocalScale();
+        key.levels[key.depth] = {t, t->Version(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
         ++key.depth;
     }
     key.center = collider.center;
@@ -162,8 +212,13 @@ void PhysicsWorld::Sync(Collider& collider)
     key.layer = collider.Owner().Layer();
     key.trigger = collider.isTrigger;
     key.bodies = _bodyChanges;
-    const bool chainSame = key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
-                           std::equal(key.chain, key.chain + key.depth, old.chain);
+    key.worldPosition = collider.GetTransform().Position();
+    key.translations = 0;
+    key.hierarchy = SceneObject::HierarchyChanges();
+    const bool chainSame =
+        key.depth == old.depth && key.depth <= MaxDepth && key.bodies == old.bodies &&
+        std::equal(key.levels, key.levels + key.depth, old.levels,
+                   [](const auto& a, const auto& b) { return a.transform == b.transform; });
 
     const Shape shape = collider.ComputeWorldShape();
     if (!shape.IsValid())
@@ -194,6 +249,18 @@ void PhysicsWorld::Sync(Collider& collider)
     collider._key = key;
 }
 
+void PhysicsWorld::RecordVersions(Collider& collider)
+{
+    Collider::SyncKey& key = collider._key;
+    for (int depth = 0; depth < key.depth; ++depth)
+    {
+        Collider::SyncKey::Level& level = key.levels[depth];
+        level.position = level.transform->LocalPosition();
+        level.version = level.transform->Version();
+    }
+    key.hierarchy = SceneObject::HierarchyChanges();
+}
+
 void PhysicsWorld::SyncTransforms()
 {
     // Colliders and their transforms lie all over the heap, and with thousands of them the loop waits on
@@ -215,8 +282,8 @@ void PhysicsWorld::SyncTransforms()
             const Collider::SyncKey& key = _colliders[i + TransformAhead]->_key;
             if (key.depth > 0)
             {
-                __builtin_prefetch(key.chain[0]);
-                __builtin_prefetch(static_cast<const char*>(key.chain[0]) + 64);
+                __builtin_prefetch(key.levels[0].transform);
+                __builtin_prefetch(reinterpret_cast<const char*>(key.levels[0].transform) + 64);
             }
         }
         Sync(*_colliders[i]);

@@ -75,6 +75,9 @@ private:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void Sync(Collider& collider);
+    // Takes the chain's positions and change counts into the collider's key; the chain must be the recorded
+    // one, with the recorded rotations and scales.
+    static void RecordVersions(Collider& collider);
     void SendEntries();
 
     Runtime& _runtime;

@@ -5,8 +5,11 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -31,6 +34,33 @@ class Component : public EngineObject
 public:
     Component() = default;
     ~Component() override;
+
+    // The notices a component type answers, worked out from which of OnFrame, OnFocusChanged and OnQuit
+    // it overrides: the dispatch keeps a list for each, so a component that overrides none of them costs
+    // no call a frame. An override must not call the base's (empty) step.
+    enum Hook : std::uint8_t
+    {
+        FrameHook = 1,
+        FocusHook = 2,
+        QuitHook = 4,
+        AllHooks = FrameHook | FocusHook | QuitHook,
+    };
+    template <class T> static constexpr std::uint8_t HooksOf()
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<std::uint8_t>((OverridesFrame<T>() ? FrameHook : 0) |
+                                         (OverridesFocus<T>() ? FocusHook : 0) |
+                                         (OverridesQuit<T>() ? QuitHook : 0));
+    }
+    // Makes a component of type T with its hooks known; components made otherwise are called for every
+    // notice (their hooks are unknown).
+    template <class T, class... Args> static std::unique_ptr<T> Make(Args&&... args)
+    {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->_hooks = HooksOf<T>();
+        return component;
+    }
+    std::uint8_t Hooks() const { return _hooks; }
 
     SceneObject& Owner() const { return *_owner; }
     Transform& GetTransform() const;
@@ -74,6 +104,30 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
 
+    // Named through T, a step T does not override is the base's (its pointer's class is Component); one
+    // that T overrides has T's class, or is out of reach from here when T declared it private.
+    template <class T> static constexpr bool OverridesFrame()
+    {
+        if constexpr (requires { &T::OnFrame; })
+            return !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool OverridesFocus()
+    {
+        if constexpr (requires { &T::OnFocusChanged; })
+            return !std::is_same_v<decltype(&T::OnFocusChanged), void (Component::*)(bool)>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool OverridesQuit()
+    {
+        if constexpr (requires { &T::OnQuit; })
+            return !std::is_same_v<decltype(&T::OnQuit), void (Component::*)()>;
+        else
+            return true;
+    }
+
     SceneObject* _owner = nullptr;
     std::uint64_t _sequence = 0; // creation order, breaks ties in execution order
     bool _enabled = true;
@@ -81,7 +135,9 @@ private:
     bool _started = false;
     bool _enabledNow = false;
     bool _destroyRequested = false;
-    bool _inPending = false;
-    std::int32_t _frameSlot = -1;
+    std::uint8_t _hooks = AllHooks;
+    // Where the component sits in each of the dispatch's hook lists: -1 in none, an index of the live list,
+    // or -2 - an index of the list's pending additions.
+    std::int32_t _slots[3] = {-1, -1, -1};
 };
 } // namespace Engine

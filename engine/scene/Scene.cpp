@@ -38,6 +38,8 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object)
     SceneObject& ref = *object;
     object->_parent = nullptr;
     object->_scene = this;
+    if (object->_placed) ++SceneObject::s_hierarchyChanges;
+    object->_placed = true;
     _roots.push_back(std::move(object));
     if (_live && Runtime::HasCurrent()) Runtime::Current().Dispatch().Refresh(ref);
 }

@@ -21,7 +21,7 @@ Lifecycle* CurrentLifecycle()
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name))
 {
-    auto transform = std::make_unique<Transform>();
+    auto transform = Component::Make<Transform>();
     transform->_owner = this;
     _transform = transform.get();
     if (Lifecycle* l = CurrentLifecycle()) transform->_sequence = l->NextSequence();
@@ -131,6 +131,9 @@ SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child)
     SceneObject& ref = *child;
     child->_parent = this;
     child->_scene = nullptr;
+    // A new object (a clone, a new child) changes no chain that a reader recorded; one placed before does.
+    if (child->_placed) ++s_hierarchyChanges;
+    child->_placed = true;
     _children.push_back(std::move(child));
     if (Lifecycle* l = CurrentLifecycle()) l->Refresh(ref);
     return ref;
@@ -164,6 +167,7 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
 
     _parent = nullptr;
     _scene = nullptr;
+    ++s_hierarchyChanges;
     if (parent)
     {
         _parent = parent;

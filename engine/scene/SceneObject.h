@@ -27,6 +27,9 @@ public:
 
     // Scene objects alive in the process (in scenes, templates' copies and pools alike).
     static std::size_t LiveCount() { return s_liveCount; }
+    // Counts the changes of any object's parent in the process (placing an object under a parent or at a
+    // scene's root): while it stands still, every parent chain does too.
+    static std::uint64_t HierarchyChanges() { return s_hierarchyChanges; }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -68,7 +71,7 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::Make<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -135,6 +138,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false; // true once placed in a loaded scene under active parents
     bool _destroyRequested = false;
+    bool _placed = false; // has been under a parent or at a scene's root
     Scene* _scene = nullptr;
     SceneObject* _parent = nullptr;
     Transform* _transform = nullptr;
@@ -142,6 +146,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 
     static inline std::size_t s_liveCount = 0;
+    static inline std::uint64_t s_hierarchyChanges = 0;
 };
 } // namespace Engine
 

@@ -20,6 +20,7 @@ void Transform::SetPosition(const Vector3& world)
 {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    ++_version;
 }
 
 Quaternion Transform::Rotation() const
@@ -32,6 +33,7 @@ void Transform::SetRotation(const Quaternion& world)
 {
     const Transform* parent = Parent();
     _localRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
+    ++_version;
 }
 
 Vector3 Transform::LossyScale() const
@@ -40,9 +42,17 @@ Vector3 Transform::LossyScale() const
     return parent ? Vector3::Scale(parent->LossyScale(), _localScale) : _localScale;
 }
 
+bool Transform::IsPlainOffset() const
+{
+    return _localRotation == Quaternion::Identity() && _localScale == Vector3::One();
+}
+
 Vector3 Transform::TransformPoint(const Vector3& local) const
 {
-    const Vector3 inParent = _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
+    // Holders such as pools and waves are seldom turned or scaled: the products would give the same sum.
+    const Vector3 inParent = IsPlainOffset()
+                                 ? local + _localPosition
+                                 : _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
     const Transform* parent = Parent();
     return parent ? parent->TransformPoint(inParent) : inParent;
 }
@@ -51,6 +61,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const
 {
     const Transform* parent = Parent();
     const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    if (IsPlainOffset()) return inParent - _localPosition;
     const Vector3 unrotated = _localRotation.Inverse() * (inParent - _localPosition);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {safeDiv(unrotated.x, _localScale.x), safeDiv(unrotated.y, _localScale.y),

@@ -4,6 +4,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
+
 namespace Engine
 {
 // Position, rotation and scale of a scene object, relative to its parent. Every object has exactly
@@ -12,14 +14,30 @@ class Transform final : public Component
 {
 public:
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vector3& p)
+    {
+        _localPosition = p;
+        ++_version;
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q.Normalized(); }
+    void SetLocalRotation(const Quaternion& q)
+    {
+        _localRotation = q.Normalized();
+        ++_version;
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalScale(const Vector3& s)
+    {
+        _localScale = s;
+        ++_version;
+    }
     // Euler angles in degrees (z, then x, then y), each in [0, 360).
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees)
+    {
+        _localRotation = Quaternion::Euler(degrees);
+        ++_version;
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& world);
@@ -42,10 +60,17 @@ public:
     void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::Up());
 
     Transform* Parent() const;
+    // Counts the changes of the local position, rotation and scale (wrapping): an unchanged count means
+    // unchanged local values, so a reader that cached them need not compare them.
+    std::uint32_t Version() const { return _version; }
 
 private:
+    // Neither turned nor scaled: its parent-space map is a plain offset, exactly.
+    bool IsPlainOffset() const;
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
+    std::uint32_t _version = 0;
 };
 } // namespace Engine

@@ -132,6 +132,53 @@ TEST_F(CollisionWorldRow, DisabledAndRemovedShapesAreNeverFound)
     EXPECT_EQ(_world.ShapeCount(), 4u);
 }
 
+TEST_F(CollisionWorldRow, IdsOfAnotherWorldOrOfARemovedShapeAreRefusedWithAWarning)
+{
+    // The other world's first shape sits in the same slot with the same generation as this world's.
+    CollisionWorld other;
+    const ShapeId foreign = other.Add(Shape::MakeSphere({50, 0, 0}, 0.5f));
+    ASSERT_EQ(foreign.index1, _ids[0].index1);
+    ASSERT_EQ(foreign.generation, _ids[0].generation);
+    EXPECT_NE(foreign, _ids[0]);
+    const ShapeId stale = _ids[3];
+    ASSERT_TRUE(_world.Remove(stale));
+    _world.Add(Shape::MakeSphere({8, 0, 0}, 0.5f)); // takes the freed slot under a new generation
+
+    Shape shape;
+    const std::pair<const char*, ShapeId> ids[] = {{"foreign", foreign}, {"stale", stale}};
+    for (const auto& [what, id] : ids)
+    {
+        LogCapture log;
+        EXPECT_FALSE(_world.IsValid(id)) << what;
+        EXPECT_TRUE(log.Lines().empty()) << what << ": a validity test stays quiet";
+        EXPECT_FALSE(_world.SetShape(id, Shape::MakeSphere({0, 0, 0}, 1))) << what;
+        EXPECT_FALSE(_world.SetEnabled(id, false)) << what;
+        EXPECT_FALSE(_world.SetLayer(id, 5)) << what;
+        EXPECT_FALSE(_world.SetTrigger(id, true)) << what;
+        EXPECT_FALSE(_world.SetBody(id, true, 7)) << what;
+        EXPECT_FALSE(_world.TryGetShape(id, shape)) << what;
+        EXPECT_EQ(_world.UserData(id), nullptr) << what;
+        EXPECT_EQ(_world.Layer(id), -1) << what;
+        EXPECT_FALSE(_world.IsTrigger(id)) << what;
+        EXPECT_FALSE(_world.Remove(id)) << what;
+        ASSERT_EQ(log.Lines().size(), 10u) << what;
+        for (const auto& line : log.Lines())
+            EXPECT_EQ(line.level, LogLevel::Warning) << what;
+        EXPECT_NE(log.Lines()[0].text.find("SetShape"), std::string::npos) << log.Lines()[0].text;
+    }
+    // Nothing of this world was touched through them.
+    EXPECT_EQ(_world.ShapeCount(), 4u);
+    ShapeHit hit;
+    ASSERT_TRUE(_world.Raycast(_alongX, Inf, {}, hit));
+    EXPECT_EQ(hit.shape, _ids[0]);
+    EXPECT_TRUE(other.IsValid(foreign));
+
+    // A null id is what a holder without a shape keeps: refused, but quietly.
+    LogCapture quiet;
+    EXPECT_FALSE(_world.SetEnabled(ShapeId{}, true));
+    EXPECT_TRUE(quiet.Lines().empty());
+}
+
 TEST_F(CollisionWorldRow, MovedShapesAreFoundWhereTheyAreNow)
 {
     ShapeHit hit;

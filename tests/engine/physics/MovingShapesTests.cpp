@@ -91,20 +91,27 @@ protected:
         _shapes.push_back(t);
     }
 
-    // Moves every shape with a velocity and switches a few: disabled and enabled, made triggers or not, given
-    // a body or not (which moves them between the broadphases), removed and added again.
-    void Step()
+    // Moves every shape with a velocity (by a new shape, or by a translation of the one it has) and switches
+    // a few: disabled and enabled, made triggers or not, given a body or not (which moves them between the
+    // broadphases), removed and added again.
+    void Step(int switches = 6, bool translate = false)
     {
         for (Tracked& t : _shapes)
         {
             if (t.velocity == Vector3{}) continue;
             t.shape = Moved(t.shape, t.velocity);
+            if (translate)
+            {
+                ASSERT_TRUE(_world.Translate(t.id, t.velocity));
+                ASSERT_TRUE(_world.TryGetShape(t.id, t.shape)); // the world's rounding, for the scan
+            }
+            else
+                ASSERT_TRUE(_world.SetShape(t.id, t.shape));
             // Keep the crowd together: turn back at the edges.
             if (std::fabs(t.shape.center.x) > 14.0f) t.velocity.x = -t.velocity.x;
             if (std::fabs(t.shape.center.z) > 14.0f) t.velocity.z = -t.velocity.z;
-            ASSERT_TRUE(_world.SetShape(t.id, t.shape));
         }
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < switches; ++k)
         {
             Tracked& t = _shapes[1 + _rng() % (_shapes.size() - 1)];
             switch (_rng() % 5)
@@ -256,6 +263,23 @@ TEST_F(MovingCrowd, TriggerPairsMatchAScanOfEveryPairStepByStep)
     // The crowd is dense enough to test something: pairs between small shapes, giants and still shapes.
     EXPECT_GT(seen, 400u);
     EXPECT_GT(enteredSeen, 100u);
+}
+
+TEST_F(MovingCrowd, TriggerPairsMatchAScanWhileMostStepsOnlyMoveTheSameShapes)
+{
+    // The grid keeps shapes in their cells from step to step; only a step that switches shapes about (one
+    // in ten here) places them all again. Moves come as translations on odd steps.
+    std::size_t seen = 0;
+    std::vector<ShapePair> entered;
+    for (int step = 0; step < 80; ++step)
+    {
+        Step(step % 10 == 9 ? 6 : 0, step % 2 == 1);
+        _world.Optimize();
+        _world.UpdateTriggerPairs(entered);
+        ASSERT_EQ(_world.TriggerPairs(), ExpectedPairs()) << "step " << step;
+        seen += _world.TriggerPairs().size();
+    }
+    EXPECT_GT(seen, 800u);
 }
 
 TEST_F(MovingCrowd, QueriesFindMovingAndStillShapesWhereTheyAreNow)

@@ -202,6 +202,105 @@ TEST_F(PhysicsScene, CollidersFollowTheirTransformsScaleAndFields)
     }
 }
 
+TEST_F(PhysicsScene, ShapesKeepUpWithMovesTurnsAndResizesStepAfterStep)
+{
+    // Each collider sits under a turned, scaled parent (a wave holding its enemies) or at the root; every
+    // step moves it or its parent, and some steps turn, scale or resize it. After each step the shape the
+    // world holds must be the one its transform and fields give, however many moves came before.
+    struct Case
+    {
+        const char* name;
+        std::function<Collider&(PhysicsHarness&, SceneObject& parent)> build;
+        bool underParent;
+    };
+    const Case cases[] = {
+        {"sphere with a body at the root",
+         [](PhysicsHarness& s, SceneObject&) -> Collider&
+         {
+             auto& c = s.With<SphereCollider>("Sphere", {1, 2, 3});
+             c.Owner().AddComponent<Rigidbody>();
+             return c;
+         },
+         false},
+        {"trigger capsule under the parent",
+         [](PhysicsHarness& s, SceneObject& parent) -> Collider&
+         {
+             auto& c = s.With<CapsuleCollider>("Capsule", {0, 0, 0}, &parent);
+             c.isTrigger = true;
+             c.center = {0, 0.5f, 0};
+             c.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 30));
+             return c;
+         },
+         true},
+        {"box with a body under the parent",
+         [](PhysicsHarness& s, SceneObject& parent) -> Collider&
+         {
+             auto& c = s.With<BoxCollider>("Box", {0, 0, 0}, &parent);
+             c.Owner().AddComponent<Rigidbody>();
+             c.size = {1, 2, 3};
+             return c;
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        PhysicsHarness h;
+        SceneObject& parent = h.Object("Wave", {10, 0, 40});
+        parent.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+        parent.GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+        Collider& collider = c.build(h, parent);
+        Transform& t = collider.GetTransform();
+        auto check = [&](int step)
+        {
+            const Aabb want = collider.ComputeWorldShape().Bounds();
+            const Aabb got = collider.Bounds();
+            ExpectNear(got.min, want.min, std::string(c.name) + ", step " + std::to_string(step), 2e-4f);
+            ExpectNear(got.max, want.max, std::string(c.name) + ", step " + std::to_string(step), 2e-4f);
+        };
+        for (int step = 0; step < 300; ++step)
+        {
+            // Walking: small steps, as an enemy does, for longer than the shape may move without a rebuild.
+            t.SetLocalPosition(t.LocalPosition() + Vector3{0.013f, 0.0f, -0.071f});
+            if (step % 50 == 25 && c.underParent) // the wave itself rises
+                parent.GetTransform().SetLocalPosition(parent.GetTransform().LocalPosition() +
+                                                       Vector3{0, 0.3f, 0});
+            if (step == 100) t.SetLocalRotation(Quaternion::Euler(0, 40, 0));
+            if (step == 150) parent.GetTransform().SetLocalScale({2, 2, 2});
+            if (step == 200)
+            {
+                if (auto* sphere = dynamic_cast<SphereCollider*>(&collider)) sphere->radius = 2;
+                if (auto* capsule = dynamic_cast<CapsuleCollider*>(&collider)) capsule->height = 5;
+                if (auto* box = dynamic_cast<BoxCollider*>(&collider)) box->size = {3, 1, 1};
+            }
+            if (step == 250) collider.center = {0.2f, 0, 0};
+            h.Steps(1);
+            check(step);
+        }
+        // A ray still finds it where it stands now.
+        const Vector3 at = collider.ComputeWorldShape().center;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(at + Vector3{0, 50, 0}, {0, -1, 0}, hit)) << c.name;
+        EXPECT_EQ(hit.collider, &collider) << c.name;
+    }
+}
+
+TEST_F(PhysicsScene, AShapeFollowsItsObjectToANewParentWithTheSameLocalValues)
+{
+    SceneObject& left = Object("Left", {-10, 0, 0});
+    SceneObject& right = Object("Right", {10, 0, 0});
+    auto& sphere = With<SphereCollider>("Ball", {0, 0, 0}, &left); // 10 to the right of its parent
+    Steps(1);
+    ExpectNear(sphere.Bounds().min, {-0.5f, -0.5f, -0.5f}, "under the left parent");
+    // Nothing of the ball's own transform changes, only whose child it is.
+    sphere.Owner().SetParent(&right, false);
+    Steps(1);
+    ExpectNear(sphere.Bounds().min, {19.5f, -0.5f, -0.5f}, "under the right parent");
+    // The new parent moving carries it along.
+    right.GetTransform().SetLocalPosition({20, 0, 0});
+    Steps(1);
+    ExpectNear(sphere.Bounds().min, {29.5f, -0.5f, -0.5f}, "after the parent moved");
+}
+
 TEST_F(PhysicsScene, InactiveDisabledAndDestroyedCollidersAreNeverFound)
 {
     auto& near = With<BoxCollider>("Near", {2, 0, 0});

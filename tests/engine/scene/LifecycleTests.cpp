@@ -1,13 +1,16 @@
 #include "engine/app/Application.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/RecordingComponent.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using Engine::Ref;
 using Engine::Runtime;
@@ -207,4 +210,137 @@ TEST_F(LifecycleTest, TogglingAWarmObjectAllocatesNothing)
         runtime.StepFrame();
     }
     EXPECT_EQ(Testing::AllocationCount(), before);
+}
+
+namespace
+{
+class Ticks : public Engine::Component
+{
+public:
+    int frames = 0;
+
+private:
+    void OnFrame() override { ++frames; }
+};
+class HearsFocus : public Engine::Component
+{
+public:
+    int notices = 0;
+
+protected:
+    void OnFocusChanged(bool) override { ++notices; }
+};
+class HearsQuit : public Engine::Component
+{
+public:
+    int notices = 0;
+    void OnQuit() override { ++notices; }
+};
+class InheritsTicks : public Ticks
+{
+};
+
+// Which notices a type answers is read from its overrides, private, protected, public or inherited.
+static_assert(Engine::Component::HooksOf<Engine::Component>() == 0);
+static_assert(Engine::Component::HooksOf<Engine::Transform>() == 0);
+static_assert(Engine::Component::HooksOf<Ticks>() == Engine::Component::FrameHook);
+static_assert(Engine::Component::HooksOf<InheritsTicks>() == Engine::Component::FrameHook);
+static_assert(Engine::Component::HooksOf<HearsFocus>() == Engine::Component::FocusHook);
+static_assert(Engine::Component::HooksOf<HearsQuit>() == Engine::Component::QuitHook);
+static_assert(Engine::Component::HooksOf<RecordingComponent>() == Engine::Component::AllHooks);
+} // namespace
+
+TEST_F(LifecycleTest, EachNoticeListHoldsOnlyTheEnabledComponentsThatAnswerIt)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& o = scene.CreateObject("O");
+    auto& ticks = o.AddComponent<Ticks>();
+    auto& inherited = o.AddComponent<InheritsTicks>();
+    auto& focus = o.AddComponent<HearsFocus>();
+    auto& quit = o.AddComponent<HearsQuit>();
+    o.AddComponent<Engine::Component>();
+    // Made without its type known (as a factory elsewhere could): it hears everything, as before.
+    o.Attach(std::make_unique<Engine::Component>());
+    runtime.StepFrame();
+    Engine::Lifecycle& dispatch = runtime.Dispatch();
+    EXPECT_EQ(dispatch.FrameListSize(), 3u);
+    EXPECT_EQ(dispatch.FocusListSize(), 2u);
+    EXPECT_EQ(dispatch.QuitListSize(), 2u);
+    EXPECT_EQ(ticks.frames, 1);
+    EXPECT_EQ(inherited.frames, 1);
+
+    runtime.App().SetFocus(false);
+    runtime.App().Quit();
+    EXPECT_EQ(focus.notices, 1);
+    EXPECT_EQ(quit.notices, 1);
+
+    // Leaving and coming back moves a component out of its list and into it again.
+    ticks.SetEnabled(false);
+    focus.SetEnabled(false);
+    runtime.StepFrame();
+    EXPECT_EQ(dispatch.FrameListSize(), 2u);
+    EXPECT_EQ(dispatch.FocusListSize(), 1u);
+    runtime.App().SetFocus(true);
+    EXPECT_EQ(focus.notices, 1);
+    ticks.SetEnabled(true);
+    focus.SetEnabled(true);
+    runtime.StepFrame();
+    runtime.App().SetFocus(false);
+    EXPECT_EQ(ticks.frames, 2);
+    EXPECT_EQ(inherited.frames, 3);
+    EXPECT_EQ(focus.notices, 2);
+    o.SetActive(false);
+    runtime.StepFrame();
+    EXPECT_EQ(dispatch.FrameListSize(), 0u);
+    EXPECT_EQ(dispatch.FocusListSize(), 0u);
+    EXPECT_EQ(dispatch.QuitListSize(), 0u);
+}
+
+TEST_F(LifecycleTest, AStartThatKeepsEnablingComponentsIsCutAfter64RoundsAndSaidOnce)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& o = scene.CreateObject("Spawner");
+    int started = 0;
+    // Each start adds the next component, whose start adds the next, 100 deep.
+    std::function<void()> addNext = [&]
+    {
+        if (++started >= 100) return;
+        Add(o, "c" + std::to_string(started)).onStart = addNext;
+    };
+    Add(o, "c0").onStart = addNext;
+    Engine::LogCapture log;
+    runtime.StepFrame();
+    EXPECT_EQ(started, 64);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, Engine::LogLevel::Warning);
+    EXPECT_TRUE(log.Contains("after 64 rounds 1 components wait for the next frame to start"))
+        << log.Lines()[0].text;
+    EXPECT_TRUE(log.Contains("\"Spawner\""));
+    // The cut ones start in the next frames; the cap is said once only.
+    runtime.StepFrame();
+    EXPECT_EQ(started, 100);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroysThatKeepDestroyingAreCutAfter64RoundsAndSaidOnce)
+{
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    // A chain of 100 objects: destroying one destroys the next from its OnDestroy.
+    std::vector<SceneObject*> chain;
+    for (int i = 0; i < 100; ++i)
+        chain.push_back(&scene.CreateObject("o" + std::to_string(i)));
+    for (int i = 0; i + 1 < 100; ++i)
+        Add(*chain[i], "c" + std::to_string(i)).onDestroy = [next = chain[i + 1]] { Engine::Destroy(*next); };
+    runtime.StepFrame();
+    Take();
+    Engine::LogCapture log;
+    Engine::Destroy(*chain[0]);
+    runtime.StepFrame();
+    EXPECT_EQ(scene.Roots().size(), 36u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("after 64 rounds 1 objects and 0 components wait for the next frame's flush"))
+        << log.Lines()[0].text;
+    runtime.StepFrame();
+    EXPECT_EQ(scene.Roots().size(), 0u);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
