@@ -11,6 +11,17 @@ std::int32_t AabbTree::Allocate()
     if (_free == Null)
     {
         _nodes.emplace_back();
+        // The scratch of rebuilds, flattening and refits grows with the tree here, where shapes come, so that
+        // the rebuild a later query runs allocates nothing.
+        if (_buildLeaves.capacity() < _nodes.capacity())
+        {
+            const std::size_t nodes = _nodes.capacity();
+            _buildLeaves.reserve(nodes);
+            _buildCentres.reserve(nodes);
+            _wide.reserve(nodes);
+            _wideSource.reserve(4 * nodes);
+            _refitOrder.reserve(nodes);
+        }
         return static_cast<std::int32_t>(_nodes.size() - 1);
     }
     const std::int32_t node = _free;
