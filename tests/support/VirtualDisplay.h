@@ -2,12 +2,13 @@
 
 // A display for tests that open GL windows in-process: the one in DISPLAY when it is set, or else a
 // private Xvfb server started once for the test program (it picks a free display number itself and is
-// stopped when the program ends).
+// stopped when the program ends, or dies with it).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,8 @@ private:
         _server = ::fork();
         if (_server == 0)
         {
+            // The server goes with the test program however that ends (a crash, a leak report's exit).
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0)

@@ -41,9 +41,10 @@ public:
         // Towards the sun, world space (made unit).
         Vector3 toSun{0.35f, 0.85f, -0.40f};
         // Linear colours.
-        Vector3 sunColor{1.0f, 0.96f, 0.88f};
-        Vector3 skyColor{0.42f, 0.47f, 0.55f};
-        Vector3 groundColor{0.20f, 0.18f, 0.16f};
+        // A white surface facing the sun comes out just short of white.
+        Vector3 sunColor{0.80f, 0.77f, 0.70f};
+        Vector3 skyColor{0.30f, 0.33f, 0.38f};
+        Vector3 groundColor{0.16f, 0.14f, 0.12f};
     };
     struct Stats
     {

@@ -17,7 +17,7 @@ class ShadowMap
 {
 public:
     // Texels along each side.
-    static constexpr int Size = 1024;
+    static constexpr int Size = 512;
     // How far along the camera's view the fitted area may reach at most, world units.
     static constexpr float MaxReach = 80.0f;
 

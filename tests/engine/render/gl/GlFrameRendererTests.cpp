@@ -3,6 +3,7 @@
 #include "engine/animation/Renderer.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/effects/particles/ParticleEmitter.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Aabb.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -158,6 +159,28 @@ TEST_F(GlFrameRendererTest, APaletteSlotRecoloursItsMaterial)
     const Rgb green = At(Width / 2, Height / 2);
     EXPECT_GT(white.r, 150) << Describe(white);
     EXPECT_GT(green.g, green.r + 80) << Describe(green);
+}
+
+TEST_F(GlFrameRendererTest, AMaterialTextureColoursItsSurfaceAndAMissingOneLogsOnce)
+{
+    auto& assets = runtime.Service<AssetDatabase>();
+    assets.SetRoot(KESTRUNE_ASSETS_DIR);
+    MeshMaterial* brick = assets.Load<MeshMaterial>("materials/Brick.json");
+    ASSERT_NE(brick, nullptr);
+    AddMesh("Wall", MeshShape::Box, {0, 0, 0}, {3, 3, 3}).material = brick;
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    renderer->shadows = false;
+    Draw();
+    const Rgb textured = At(Width / 2, Height / 2);
+    EXPECT_GT(textured.r, textured.g + 80) << Describe(textured);
+
+    MeshMaterial missing;
+    missing.texture = "materials/None.png";
+    AddMesh("Other", MeshShape::Box, {0, 0, 0}, {3, 3, 3}).material = &missing;
+    LogCapture log;
+    Draw();
+    Draw();
+    EXPECT_EQ(log.Count("materials/None.png"), 1u);
 }
 
 TEST_F(GlFrameRendererTest, ABurstOfParticlesShowsInItsColour)
