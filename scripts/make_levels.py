@@ -20,7 +20,7 @@ WAVES = [
     None,
     [["GGG"], ["RGR", "G.G"], ["RBR", "GGG"]],
     [["GGG"], ["RGR", "G.G"], ["GRG", "RGR"], ["RBR", "GGG"]],
-    [["GGG"], ["RGR", "GGG"], ["GBG", "R.R"], ["RBR", "GGG"]],
+    [["GGG"], ["RGR", "GGG"], ["GBG", "RRR"], ["RBR", "GGG"]],
     [["GRG"], ["GGG", "RRR"], ["GBG", "RGR"], ["BRB", "GGG"]],
     [["GGG"], ["RGR", "G.G"], ["GBG", "RRR"], ["RBR", "GGG"], ["BGB", "GRG"]],
     [["GRG"], ["GGG", "RRR"], ["BGB", "RGR"], ["RBR", "GGG"], ["BBB", "GRG"]],
@@ -33,10 +33,10 @@ WAVES += [w + [["BRB", "RGR"]] for w in WAVES[5:10]]
 # (health factor, reward factor) by level, tuned so that the human-paced bot meets the curve of
 # docs/levels.md (scripts/balance.sh measures it).
 FACTORS = [
-    (0.3, 1.0), (0.3, 1.0), (0.3, 3.0), (0.3, 2.0), (0.25, 4.5),
-    (0.34, 3.25), (0.2, 4.0), (0.25, 3.0), (0.25, 3.0), (0.34, 4.0),
-    (0.34, 2.5), (0.25, 3.0), (0.34, 3.0), (0.34, 3.0), (0.25, 6.0),
-    (0.34, 2.5), (0.2, 3.0), (0.34, 3.0), (0.34, 3.0), (0.3, 6.0),
+    (0.3, 1.0), (0.3, 1.0), (0.3, 3.0), (0.3, 3.4), (0.25, 4.05),
+    (0.34, 3.25), (0.2, 4.0), (0.29, 2.1), (0.29, 2.4), (0.34, 3.6),
+    (0.34, 2.5), (0.29, 2.7), (0.34, 3.0), (0.34, 2.4), (0.25, 6.0),
+    (0.34, 2.5), (0.2, 2.4), (0.34, 3.0), (0.34, 2.4), (0.3, 6.0),
 ]
 # Levels past the authored ones cycle through the last REPEAT_LAST of them at the same factors, so
 # they stay in the curve's last band.
