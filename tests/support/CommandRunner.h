@@ -59,7 +59,9 @@ inline std::vector<std::string> OutputLines(const std::string& out)
 inline std::string SignalWhenScript(const std::string& command, const std::string& outFile,
                                     const std::string& mark, const std::string& signal)
 {
-    return command + " >" + outFile +
+    // The output file is emptied before the start: a file left by an earlier call could show the mark
+    // before the new command has even opened it, and the signal would come before its handler is in.
+    return ": >" + outFile + "\n" + command + " >" + outFile +
            " 2>&1 &\n"
            "pid=$!\n"
            "i=0\n"
