@@ -3,9 +3,9 @@
 #include "battle/health/DamageResult.h"
 #include "battle/health/Health.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Renderer.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/feedback/FeedbackPlayer.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -19,7 +19,8 @@ namespace
 const auto registration = Engine::ComponentType<EnemyLook>("EnemyLook")
                               .Field("health", &EnemyLook::health)
                               .Field("animator", &EnemyLook::animator)
-                              .Field("hitFeedbacks", &EnemyLook::hitFeedbacks)
+                              .Field("flashColor", &EnemyLook::flashColor)
+                              .Field("flashSeconds", &EnemyLook::flashSeconds)
                               .Field("bobHeight", &EnemyLook::bobHeight)
                               .Field("stepsPerUnit", &EnemyLook::stepsPerUnit)
                               .Field("swayDegrees", &EnemyLook::swayDegrees)
@@ -54,6 +55,7 @@ void EnemyLook::OnFrame()
     const Engine::Vector3 moved{now.x - _lastPosition.x, 0.0f, now.z - _lastPosition.z};
     _lastPosition = now;
 
+    if (_flashToken != 0 && ((_flashLeft -= dt) <= 0.0f || (health && !health->IsAlive()))) EndFlash();
     if (health && !health->IsAlive())
     {
         if (_topple == 0.0f) _toppleSign = animator && animator->IsInState("DieBackward") ? -1.0f : 1.0f;
@@ -74,8 +76,28 @@ bool EnemyLook::OnMessage(std::string_view message, const Engine::MessageArg& ar
 {
     if (message != Kestrune::Core::Health::OnDamageMessage) return false;
     const auto* result = std::any_cast<Kestrune::Core::DamageResult>(&arg);
-    if (result && !result->IsDead && hitFeedbacks) hitFeedbacks->Play();
+    if (!result || result->IsDead || flashSeconds <= 0.0f) return true;
+    EndFlash();
+    if (Engine::Renderer* renderer = Owner().GetComponent<Engine::Renderer>())
+    {
+        _flashed = renderer;
+        _flashToken = renderer->SetColorOverride(flashColor);
+        _flashLeft = flashSeconds;
+    }
     return true;
+}
+
+void EnemyLook::OnDisable()
+{
+    EndFlash();
+}
+
+void EnemyLook::EndFlash()
+{
+    if (Engine::Renderer* renderer = _flashed.Get(); renderer && _flashToken != 0)
+        renderer->ClearMaterialOverride(_flashToken);
+    _flashed.Reset();
+    _flashToken = 0;
 }
 
 void EnemyLook::Pose(float lift, float sway, float topple)

@@ -75,8 +75,14 @@ TEST_P(EnemyLookTest, AHitFlashesTheBodyAndADeathTopplesItAboutItsFeet)
     EXPECT_FALSE(bodyRenderer->HasMaterialOverride());
     EXPECT_LT(Tilt(), 10.0f);
 
+    // A kill during a flash ends it: the death look shows at once.
+    health->Damage({1.0f, nullptr});
+    EXPECT_TRUE(bodyRenderer->HasMaterialOverride());
     const Engine::Quaternion facing = enemy->GetTransform().Rotation();
     health->Damage({1e6f, nullptr});
+    Step();
+    EXPECT_FALSE(bodyRenderer->HasMaterialOverride());
+    EXPECT_NE(bodyRenderer->DrawnMaterial().name.find("Dead"), std::string::npos) << "the death look";
     StepSeconds(0.5f);
     EXPECT_NEAR(Tilt(), look->toppleDegrees, 1.0f) << "fallen over";
     EXPECT_FLOAT_EQ(look->Topple(), 1.0f);
