@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/log/Refusal.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Storage.h"
@@ -155,11 +156,8 @@ void LoomworkManager::ReloadCurrentScene()
 {
     using Modules::SceneLoaderSystem::SceneLoader;
     SceneLoader* loader = SceneLoader::Instance();
-    if (!loader)
-    {
-        Engine::Log::Warning("No SceneLoader was set up: the debug reload is skipped");
-        return;
-    }
+    ENGINE_REFUSE_IF(!loader, "The debug reload", "no SceneLoader was set up",
+                     "put a SceneLoader among the framework manager's services");
     loader->ReloadCurrentScene();
     GameActionEvent::Trigger(GameAction::ReloadCurrentScene, true);
 }

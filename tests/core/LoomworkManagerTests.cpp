@@ -256,7 +256,7 @@ TEST_F(LoomworkManagerTest, DebugReloadWithoutASceneLoaderWarnsAndFiresNothing)
     BusJournal listener(journal);
     listener.Listen();
     PressKeys({Engine::Key::LeftShift, Engine::Key::R});
-    EXPECT_TRUE(log->Contains("No SceneLoader was set up", Engine::LogLevel::Warning));
+    EXPECT_TRUE(log->Contains("The debug reload refused: no SceneLoader was set up", Engine::LogLevel::Warning));
     EXPECT_TRUE(Matching(journal, "ReloadCurrentScene").empty());
 }
 
