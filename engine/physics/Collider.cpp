@@ -26,7 +26,7 @@ Rigidbody* Collider::AttachedRigidbody() const
 {
     for (const SceneObject* o = &Owner(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->IsActiveAndEnabled())
+            if (auto* body = CastComponent<Rigidbody>(c.get()); body && body->IsActiveAndEnabled())
                 return body;
     return nullptr;
 }

@@ -103,6 +103,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Lifecycle;
+    friend class UiKinds;
 
     // Named through T, a step T does not override is the base's (its pointer's class is Component); one
     // that T overrides has T's class, or is out of reach from here when T declared it private.
@@ -139,5 +140,8 @@ private:
     // Where the component sits in each of the dispatch's hook lists: -1 in none, an index of the live list,
     // or -2 - an index of the list's pending additions.
     std::int32_t _slots[3] = {-1, -1, -1};
+    // The interface roles of the component's type, kept here by UiKinds after its first answer, so the
+    // hit test and the draw list read them without a table lookup. All ones: not asked yet.
+    mutable std::uint32_t _uiRoles = ~0u;
 };
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/EngineObject.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,7 +84,7 @@ public:
     template <class T> T* GetComponent() const
     {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+            if (auto* t = CastComponent<T>(c.get()); t && !c->IsDestroyRequested()) return t;
         return nullptr;
     }
     template <class T> bool TryGetComponent(T*& out) const
@@ -94,7 +95,7 @@ public:
     template <class T> void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+            if (auto* t = CastComponent<T>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
     }
     // This object first, then the children depth first in child order.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const

@@ -57,7 +57,13 @@ struct Slot
 std::array<Slot, Slots> table;
 } // namespace
 
-std::uint32_t UiKinds::Of(const Component& component)
+std::uint32_t UiKinds::Remember(const Component& component)
+{
+    component._uiRoles = OfType(component);
+    return component._uiRoles;
+}
+
+std::uint32_t UiKinds::OfType(const Component& component)
 {
     const std::type_info* type = &typeid(component);
     std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots;

@@ -55,7 +55,10 @@ public:
     };
 
     // The roles of `component`'s dynamic type.
-    static std::uint32_t Of(const Component& component);
+    static std::uint32_t Of(const Component& component)
+    {
+        return component._uiRoles != ~0u ? component._uiRoles : Remember(component);
+    }
     // What drawing an element needs of its object: its first RectTransform (null when none), with
     // `alpha` multiplied by the alpha of each enabled canvas group on it (clamped to 0..1).
     static const RectTransform* ReadElement(const SceneObject& object, float& alpha);
@@ -122,5 +125,11 @@ public:
                 if (T* t = As<T>(*c)) return t;
         return nullptr;
     }
+
+private:
+    // Stores the type's roles in the component, from the per-type table (classified at the type's first
+    // sight).
+    static std::uint32_t Remember(const Component& component);
+    static std::uint32_t OfType(const Component& component);
 };
 } // namespace Engine

@@ -125,3 +125,51 @@ TEST(SceneObject, AWarmBroadcastAllocatesNothing)
     EXPECT_EQ(Testing::AllocationCount(), before);
     EXPECT_EQ(top.calls, 51);
 }
+
+namespace
+{
+struct Shot : Component
+{
+};
+struct Role
+{
+    virtual ~Role() = default;
+    int role = 7;
+};
+struct FastShot : Shot, Role
+{
+};
+} // namespace
+
+// The look-ups remember per component type whether it is a T; asking again (the remembered path) must give
+// what the first answer gave, for exact types, base classes, interfaces beside Component and misses.
+TEST(SceneObject, ComponentLookUpsAnswerAlikeWhenAskedAgain)
+{
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& plain = scene.CreateObject("Plain");
+    SceneObject& fast = scene.CreateObject("Fast");
+    Marker& marker = plain.AddComponent<Marker>();
+    Shot& shot = plain.AddComponent<Shot>();
+    FastShot& fastShot = fast.AddComponent<FastShot>();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(plain.GetComponent<Marker>(), &marker);
+        EXPECT_EQ(plain.GetComponent<Shot>(), &shot);
+        EXPECT_EQ(plain.GetComponent<FastShot>(), nullptr);
+        EXPECT_EQ(plain.GetComponent<Role>(), nullptr);
+        EXPECT_EQ(fast.GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(fast.GetComponent<Shot>(), &fastShot);
+        EXPECT_EQ(fast.GetComponent<FastShot>(), &fastShot);
+        Role* role = fast.GetComponent<Role>();
+        ASSERT_EQ(role, static_cast<Role*>(&fastShot));
+        EXPECT_EQ(role->role, 7);
+        std::vector<Shot*> shots;
+        scene.CreateObject("Both").GetComponents(shots);
+        EXPECT_TRUE(shots.empty());
+        plain.GetComponents(shots);
+        fast.GetComponents(shots);
+        EXPECT_EQ(shots, (std::vector<Shot*>{&shot, &fastShot}));
+    }
+}
