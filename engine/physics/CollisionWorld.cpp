@@ -1,6 +1,7 @@
 #include "engine/physics/CollisionWorld.h"
 
 #include "engine/log/Log.h"
+#include "engine/log/Refusal.h"
 #include "engine/physics/Intersection.h"
 
 #include <algorithm>
@@ -34,23 +35,20 @@ Aabb SkinnedBounds(const Aabb& b)
 bool CheckRay(const Ray& ray, float maxDistance, const char* query, Vector3& direction)
 {
     const float length = ray.direction.Magnitude();
-    if (!Finite(ray.origin) || !std::isfinite(length) || length < 1e-12f || std::isnan(maxDistance) ||
-        maxDistance < 0.0f)
-    {
-        Log::Warning(std::string(query) + ": refused a ray with a bad origin, direction or distance");
-        return false;
-    }
+    ENGINE_REFUSE_IF(!Finite(ray.origin) || !std::isfinite(length) || length < 1e-12f ||
+                         std::isnan(maxDistance) || maxDistance < 0.0f,
+                     query, "a ray with a bad origin, direction or distance",
+                     "give a finite origin, a non-zero direction and a distance of zero or more world units",
+                     false);
     direction = ray.direction / length;
     return true;
 }
 
 bool ValidSphere(const Vector3& center, float radius, const char* query)
 {
-    if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f)
-    {
-        Log::Warning(std::string(query) + ": refused a sphere with a bad centre or radius");
-        return false;
-    }
+    ENGINE_REFUSE_IF(!Finite(center) || !std::isfinite(radius) || radius < 0.0f, query,
+                     "a sphere with a bad centre or radius",
+                     "give a finite centre and a radius of zero or more", false);
     return true;
 }
 } // namespace
@@ -82,12 +80,11 @@ const CollisionWorld::Entry* CollisionWorld::Find(ShapeId id, const char* operat
     // A null id is what a shape-less holder keeps (a collider outside any world): refused quietly.
     if (id.IsNull()) return nullptr;
     if (id.owner != _owner)
-        Log::Warning(
-            std::string("CollisionWorld::") + operation +
-            ": refused a shape id of another collision world; pass the id this world's Add returned");
+        Refuse(std::string("CollisionWorld::") + operation, "a shape id of another collision world",
+               "pass the id this world's Add returned");
     else
-        Log::Warning(std::string("CollisionWorld::") + operation +
-                     ": refused the id of a removed shape; add the shape again and use the id that returns");
+        Refuse(std::string("CollisionWorld::") + operation, "the id of a removed shape",
+               "add the shape again and use the id that returns");
     return nullptr;
 }
 
@@ -195,16 +192,10 @@ const AabbTree& CollisionWorld::MovingTree() const
 
 ShapeId CollisionWorld::Add(const Shape& shape, const ShapeOptions& options)
 {
-    if (!shape.IsValid())
-    {
-        Log::Warning("CollisionWorld: refused a shape with a NaN, infinite or negative size");
-        return {};
-    }
-    if (options.layer < 0 || options.layer > 31)
-    {
-        Log::Warning("CollisionWorld: refused a shape on layer " + std::to_string(options.layer));
-        return {};
-    }
+    ENGINE_REFUSE_IF(!shape.IsValid(), "CollisionWorld::Add", "a shape with a NaN, infinite or negative size",
+                     "give finite sizes of zero or more", {});
+    ENGINE_REFUSE_IF(options.layer < 0 || options.layer > 31, "CollisionWorld::Add",
+                     "a shape on layer " + std::to_string(options.layer), "use a layer from 0 to 31", {});
     std::uint32_t index;
     if (!_freeSlots.empty())
     {
@@ -256,11 +247,9 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
 {
     Entry* e = Find(id, "SetShape");
     if (!e) return false;
-    if (!shape.IsValid())
-    {
-        Log::Warning("CollisionWorld: refused a shape with a NaN, infinite or negative size");
-        return false;
-    }
+    ENGINE_REFUSE_IF(!shape.IsValid(), "CollisionWorld::SetShape",
+                     "a shape with a NaN, infinite or negative size", "give finite sizes of zero or more",
+                     false);
     const Vector3 displacement = shape.center - e->shape.center;
     e->shape = shape;
     e->bounds = shape.Bounds();
@@ -280,12 +269,9 @@ bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
         moved.segmentB += delta;
     }
     const Aabb bounds{e->bounds.min + delta, e->bounds.max + delta};
-    if (!Finite(delta) || !Finite(bounds.min) || !Finite(bounds.max))
-    {
-        Log::Warning(
-            "CollisionWorld::Translate: refused a move that is not finite or leaves the float range");
-        return false;
-    }
+    ENGINE_REFUSE_IF(!Finite(delta) || !Finite(bounds.min) || !Finite(bounds.max),
+                     "CollisionWorld::Translate", "a move that is not finite or leaves the float range", "",
+                     false);
     e->shape = moved;
     e->bounds = bounds;
     UpdateProxy(*e, delta);
@@ -323,11 +309,8 @@ bool CollisionWorld::SetLayer(ShapeId id, int layer)
 {
     Entry* e = Find(id, "SetLayer");
     if (!e) return false;
-    if (layer < 0 || layer > 31)
-    {
-        Log::Warning("CollisionWorld: refused layer " + std::to_string(layer));
-        return false;
-    }
+    ENGINE_REFUSE_IF(layer < 0 || layer > 31, "CollisionWorld::SetLayer", "layer " + std::to_string(layer),
+                     "use a layer from 0 to 31", false);
     e->layer = static_cast<std::uint8_t>(layer);
     if (e->proxy != AabbTree::Null) TreeOf(*e).SetLayers(e->proxy, MaskOfLayer(layer));
     if (Mover* m = MoverOf(*e)) m->layer = e->layer;
@@ -387,11 +370,9 @@ bool CollisionWorld::IsTrigger(ShapeId id) const
 
 void CollisionWorld::SetLayersInteract(int layerA, int layerB, bool interact)
 {
-    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31)
-    {
-        Log::Warning("CollisionWorld: refused a layer pair outside 0 to 31");
-        return;
-    }
+    ENGINE_REFUSE_IF(layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31,
+                     "CollisionWorld::SetLayersInteract", "a layer pair outside 0 to 31",
+                     "use layers from 0 to 31");
     if (interact)
     {
         _interacts[layerA] |= MaskOfLayer(layerB);

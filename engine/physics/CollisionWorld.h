@@ -89,18 +89,22 @@ public:
     void SetLayersInteract(int layerA, int layerB, bool interact);
     bool LayersInteract(int layerA, int layerB) const;
 
-    // Nearest shape the ray enters within maxDistance (infinity for no limit).
+    // Nearest shape the ray enters within maxDistance world units (infinity for no limit). The ray's
+    // origin is in world coordinates; its direction need not be of unit length.
     bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter, ShapeHit& hit) const;
-    // Every shape the ray enters within maxDistance, in no particular order; hits beyond the buffer's size
-    // are dropped. Returns how many were written.
+    // Every shape the ray enters within maxDistance world units, in no particular order; hits beyond the
+    // buffer's size are dropped. Returns how many were written.
     int RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& filter,
                    std::span<ShapeHit> hits) const;
-    // Nearest shape that a sphere of `radius` moving along the ray meets within maxDistance.
+    // Nearest shape that a sphere of `radius` world units moving along the ray meets within maxDistance
+    // world units.
     bool SphereCast(const Ray& ray, float radius, float maxDistance, const QueryFilter& filter,
                     ShapeHit& hit) const;
-    // Whether any shape overlaps the sphere (touching counts).
+    // Whether any shape overlaps the sphere (centre in world coordinates, radius in world units; touching
+    // counts).
     bool CheckSphere(const Vector3& center, float radius, const QueryFilter& filter) const;
-    // Shapes overlapping the sphere, in no particular order, at most the buffer's size. Returns the count.
+    // Shapes overlapping the sphere (world coordinates and units), in no particular order, at most the
+    // buffer's size. Returns the count.
     int OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
                       std::span<ShapeId> found) const;
 
