@@ -1,6 +1,5 @@
 #include "engine/physics/CollisionWorld.h"
 
-#include "engine/log/Log.h"
 #include "engine/log/Refusal.h"
 #include "engine/physics/Intersection.h"
 
