@@ -223,8 +223,11 @@ void GlFrameRenderer::DrawShadowPass()
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Both sides cast (open planes, thin caps); the offset keeps lit faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
+    // Open meshes (planes, cones, compound shapes) cast from both sides. A closed one's nearest surface
+    // to the sun faces it, so its far side, which would only lose the depth test, is culled: half the
+    // fill. The offset keeps lit faces from shadowing themselves.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     _depth.Use();
@@ -233,7 +236,14 @@ void GlFrameRenderer::DrawShadowPass()
     for (const MeshBatcher::Batch& b : _batcher.Batches())
         // Shadows are soft: the coarse cut of a round mesh throws the same one for far fewer triangles.
         if (b.castShadows && !b.translucent)
+        {
+            if (!twoSidedShadows && library.Closed(b.meshId))
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             _meshes.Draw(library, library.CoarseOf(b.meshId), b.first, b.count);
+        }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

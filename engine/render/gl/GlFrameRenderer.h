@@ -95,6 +95,8 @@ public:
     const ShadowMap& Shadows() const { return _shadowMap; }
     // Draws every instance with its own draw call instead of one per batch (tests compare the two).
     bool singleDraws = false;
+    // Draws both sides of every caster into the shadow map, closed meshes too (tests compare the two).
+    bool twoSidedShadows = false;
 
 private:
     void DrawMeshes(bool translucent);

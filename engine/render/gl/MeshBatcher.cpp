@@ -124,7 +124,14 @@ void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette
                   const bool at = (a.key >> 63) != 0;
                   const bool bt = (b.key >> 63) != 0;
                   if (at != bt) return !at;
-                  if (!at) return a.key != b.key ? a.key < b.key : a.order < b.order;
+                  if (!at)
+                  {
+                      if (a.key != b.key) return a.key < b.key;
+                      // Near to far inside a batch: the depth test then skips the fragments of what is
+                      // hidden behind.
+                      if (a.depth != b.depth) return a.depth < b.depth;
+                      return a.order < b.order;
+                  }
                   return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
               });
     for (const Entry& e : _entries)

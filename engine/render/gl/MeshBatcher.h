@@ -19,7 +19,8 @@ class ViewProjector;
 // Turns a frame's draw list into instances grouped for instanced drawing: every MeshRenderer, and the
 // collider look of objects without one (boxes, spheres, and capsules as a cylinder between two
 // spheres). One sort key decides the order: opaque before translucent; opaque ones by mesh, texture
-// and shadow casting, so equal keys become one batch (one draw call); translucent ones far to near,
+// and shadow casting, so equal keys become one batch (one draw call), near to far inside it;
+// translucent ones far to near,
 // batched only where neighbours share a key. Plain CPU work, no GL: the GL passes draw the result.
 // The storage is reused, so a steady frame allocates nothing.
 class MeshBatcher

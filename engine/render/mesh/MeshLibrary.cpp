@@ -95,6 +95,14 @@ std::uint32_t MeshLibrary::CoarseOf(std::uint32_t id)
     return FindOrBuild(shape, _meshes[id].steps, true);
 }
 
+bool MeshLibrary::Closed(std::uint32_t id) const
+{
+    if (id >= _meshes.size()) return false;
+    const MeshShape shape = _meshes[id].shape;
+    return shape == MeshShape::Box || shape == MeshShape::RoundedBox || shape == MeshShape::Sphere ||
+           shape == MeshShape::Capsule;
+}
+
 Vector3 MeshLibrary::HalfExtents(std::uint32_t id) const
 {
     return id < _meshes.size() ? _meshes[id].halfExtents : Vector3{};

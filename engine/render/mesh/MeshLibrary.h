@@ -41,6 +41,9 @@ public:
     std::uint32_t FindCapsule(float heightOverDiameter, bool coarse = false);
     // The coarse cut of the same shape as `id` (itself when it is coarse or flat; an unknown id stays).
     std::uint32_t CoarseOf(std::uint32_t id);
+    // True for the meshes that enclose their volume (boxes, rounded boxes, spheres, capsules): seen from
+    // any side, their nearest surface faces the viewer, so their back faces can be culled.
+    bool Closed(std::uint32_t id) const;
     // Half the mesh's size along its own axes (0.5 for the unit shapes; 1 along y for a capsule 2 high).
     Vector3 HalfExtents(std::uint32_t id) const;
     // The mesh of an id from Find; an unknown id gives an empty mesh.

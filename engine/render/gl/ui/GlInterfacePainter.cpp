@@ -87,6 +87,7 @@ void GlInterfacePainter::Release()
         if (_ibo) glDeleteBuffers(1, &_ibo);
         if (_blank) glDeleteTextures(1, &_blank);
         _program.Release();
+        _flatProgram.Release();
     }
     _vao = _vbo = _ibo = _blank = 0;
     _capacity = 0;
@@ -107,6 +108,10 @@ bool GlInterfacePainter::Init(const std::string& fontPath)
         return false;
     _outputUniform = _program.Uniform("uOutput");
     _textureUniform = _program.Uniform("uTexture");
+    if (!_flatProgram.Build(InterfaceShaders::Header(), "interface flat", InterfaceShaders::Vertex,
+                            InterfaceShaders::FlatFragment))
+        return false;
+    _flatOutputUniform = _flatProgram.Uniform("uOutput");
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -238,13 +243,13 @@ void GlInterfacePainter::AddItem(const PaintList::Item& item, const ScreenFit& f
     AddShape(item, fit, scissor);
 }
 
-void GlInterfacePainter::UseBatch(GLuint texture, const int scissor[4])
+void GlInterfacePainter::UseBatch(GLuint texture, const int scissor[4], bool flat)
 {
     if (!_batches.empty())
     {
         Batch& last = _batches.back();
         const bool sameBox = std::equal(scissor, scissor + 4, last.scissor);
-        if (sameBox && (texture == 0 || last.texture == 0 || last.texture == texture))
+        if (sameBox && last.flat == flat && (texture == 0 || last.texture == 0 || last.texture == texture))
         {
             if (last.texture == 0) last.texture = texture;
             return;
@@ -252,6 +257,7 @@ void GlInterfacePainter::UseBatch(GLuint texture, const int scissor[4])
     }
     Batch batch;
     batch.texture = texture;
+    batch.flat = flat;
     std::copy(scissor, scissor + 4, batch.scissor);
     batch.firstQuad = _vertices.size() / 4;
     _batches.push_back(batch);
@@ -312,9 +318,17 @@ void GlInterfacePainter::AddShape(const PaintList::Item& item, const ScreenFit& 
         shadow.centerY -= item.shadowOffset.y * fit.scale;
         Pack(item.shadowColor, shadow.color);
         const float reach = shadow.blur + 1.0f;
-        UseBatch(0, scissor);
-        AddQuad(shadow, shadow.centerX - shadow.halfX - reach, shadow.centerY - shadow.halfY - reach,
-                shadow.centerX + shadow.halfX + reach, shadow.centerY + shadow.halfY + reach, 0, 0, 1, 1);
+        const float x0 = shadow.centerX - shadow.halfX - reach, y0 = shadow.centerY - shadow.halfY - reach;
+        const float x1 = shadow.centerX + shadow.halfX + reach, y1 = shadow.centerY + shadow.halfY + reach;
+        if (ellipse)
+        {
+            UseBatch(0, scissor);
+            AddQuad(shadow, x0, y0, x1, y1, 0, 0, 1, 1);
+        }
+        else
+            // Full strength from the blur's width inside the outline (the shader's smoothstep).
+            AddBox(shadow, x0, y0, x1, y1, reach + std::max({shadow.radius, shadow.blur, 0.5f}) + 1.0f,
+                   scissor);
     }
 
     Pack(item.color, shape.color);
@@ -380,8 +394,38 @@ void GlInterfacePainter::AddShape(const PaintList::Item& item, const ScreenFit& 
         return;
     }
     shape.mode = ellipse ? ModeEllipse : ModeBox;
+    if (ellipse)
+    {
+        UseBatch(0, scissor);
+        AddQuad(shape, box.x, box.y, box.x + box.width, box.y + box.height, 0, 0, 1, 1);
+        return;
+    }
+    // Plain fill from a pixel inside the corners' curve and the outline.
+    AddBox(shape, box.x, box.y, box.x + box.width, box.y + box.height,
+           std::max(shape.radius, shape.border + 0.5f) + 1.0f, scissor);
+}
+
+void GlInterfacePainter::AddBox(const Shape& s, float x0, float y0, float x1, float y1, float rim,
+                                const int scissor[4])
+{
+    // Below this many pixels inside, one distance-field quad costs less than five quads and a second
+    // draw call.
+    constexpr float FlatInsideFrom = 48.0f;
+    // The inside on whole pixels, so the rim's quads and it share their edges exactly (no pixel twice).
+    const float ix0 = std::ceil(x0 + rim), iy0 = std::ceil(y0 + rim);
+    const float ix1 = std::floor(x1 - rim), iy1 = std::floor(y1 - rim);
     UseBatch(0, scissor);
-    AddQuad(shape, box.x, box.y, box.x + box.width, box.y + box.height, 0, 0, 1, 1);
+    if (!(ix1 - ix0 >= FlatInsideFrom) || !(iy1 - iy0 >= FlatInsideFrom))
+    {
+        AddQuad(s, x0, y0, x1, y1, 0, 0, 1, 1);
+        return;
+    }
+    AddQuad(s, x0, y0, x1, iy0, 0, 0, 1, 1);
+    AddQuad(s, x0, iy1, x1, y1, 0, 0, 1, 1);
+    AddQuad(s, x0, iy0, ix0, iy1, 0, 0, 1, 1);
+    AddQuad(s, ix1, iy0, x1, iy1, 0, 0, 1, 1);
+    UseBatch(0, scissor, true);
+    AddQuad(s, ix0, iy0, ix1, iy1, 0, 0, 1, 1);
 }
 
 void GlInterfacePainter::AddText(const PaintList::Item& item, const ScreenFit& fit, const int scissor[4])
@@ -454,9 +498,18 @@ void GlInterfacePainter::Draw(int outputWidth, int outputHeight)
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
                     _vertices.data());
 
+    _flatProgram.Use();
+    glUniform2f(_flatOutputUniform, static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    _program.Use();
+    bool flat = false;
     for (const Batch& batch : _batches)
     {
         if (batch.quads == 0 || batch.scissor[2] <= 0 || batch.scissor[3] <= 0) continue;
+        if (batch.flat != flat)
+        {
+            flat = batch.flat;
+            (flat ? _flatProgram : _program).Use();
+        }
         glScissor(batch.scissor[0], batch.scissor[1], batch.scissor[2], batch.scissor[3]);
         glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture : _blank);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_INT,

@@ -78,11 +78,13 @@ private:
         std::uint8_t color[4];
         std::uint8_t borderColor[4];
     };
-    // One draw call: a run of quads with one texture and one scissor box (GL pixels, origin bottom-left).
+    // One draw call: a run of quads with one texture and one scissor box (GL pixels, origin bottom-left),
+    // drawn by the distance-field program or, for the insides of large shapes, the flat one.
     struct Batch
     {
         GLuint texture = 0;
         int scissor[4] = {0, 0, 0, 0};
+        bool flat = false;
         std::size_t firstQuad = 0;
         std::size_t quads = 0;
     };
@@ -94,14 +96,19 @@ private:
     void AddText(const PaintList::Item& item, const ScreenFit& fit, const int scissor[4]);
     void AddQuad(const Shape& shape, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                  float v1);
-    // Starts a new batch unless the current one can take a quad with this texture (0: any) and box.
-    void UseBatch(GLuint texture, const int scissor[4]);
+    // A box or box shadow: large ones as a flat inside and a distance-field rim of `rim` output pixels.
+    void AddBox(const Shape& shape, float x0, float y0, float x1, float y1, float rim, const int scissor[4]);
+    // Starts a new batch unless the current one can take a quad with this texture (0: any), box and
+    // program.
+    void UseBatch(GLuint texture, const int scissor[4], bool flat = false);
     void Draw(int outputWidth, int outputHeight);
     void GrowBuffers();
 
     GlProgram _program;
     GLint _outputUniform = -1;
     GLint _textureUniform = -1;
+    GlProgram _flatProgram;
+    GLint _flatOutputUniform = -1;
     GLuint _vao = 0;
     GLuint _vbo = 0;
     GLuint _ibo = 0;

@@ -95,4 +95,15 @@ void main()
     fragColor = fill * clamp(0.5 - d, 0.0, 1.0);
 }
 )";
+// The insides of large boxes, where the distance field is the fill everywhere: the colour alone. A
+// software rasteriser runs every branch of the full shader for every pixel, so the broad panels that
+// make most of the interface's pixels are drawn by this one.
+inline constexpr const char* FlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
 } // namespace Engine::InterfaceShaders

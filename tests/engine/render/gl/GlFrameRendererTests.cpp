@@ -108,6 +108,39 @@ TEST_F(GlFrameRendererTest, InstancedAndSingleDrawsGiveTheSamePicture)
     EXPECT_EQ(differing, 0u);
 }
 
+// Closed casters draw only their sides turned to the sun into the shadow map: the shadows on the ground
+// and on each other are those of both sides.
+TEST_F(GlFrameRendererTest, ClosedCastersThrowTheSameShadowsFromTheirSunwardSidesAlone)
+{
+    AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {12, 1, 12});
+    const MeshShape shapes[4] = {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Sphere,
+                                 MeshShape::Capsule};
+    for (int i = 0; i < 12; ++i)
+        AddMesh("Caster", shapes[i % 4],
+                {static_cast<float>(i % 4) - 1.5f, 0.5f + 0.3f * static_cast<float>(i / 4),
+                 static_cast<float>(i / 4) - 1.0f},
+                {0.8f, 0.8f, 0.8f});
+    LookFrom({0, 7, -7}, {0, 0, 0});
+    renderer->twoSidedShadows = true;
+    Draw();
+    const std::vector<std::uint8_t> twoSided = pixels;
+    renderer->twoSidedShadows = false;
+    Draw();
+    ASSERT_EQ(twoSided.size(), pixels.size());
+    // Only where a smooth normal still turns a little to the sun past the mesh's outline (its own far
+    // side shadowed it before) may a channel move, and then by little.
+    std::size_t differing = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+    {
+        const int d = std::abs(static_cast<int>(twoSided[i]) - static_cast<int>(pixels[i]));
+        most = std::max(most, d);
+        if (d > 2) ++differing;
+    }
+    EXPECT_LT(differing, pixels.size() / 1000);
+    EXPECT_LE(most, 64);
+}
+
 TEST_F(GlFrameRendererTest, TheShadowMapCoversTheGroundInViewNotTheWholeGround)
 {
     AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {200, 1, 200});

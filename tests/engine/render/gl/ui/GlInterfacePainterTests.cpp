@@ -167,8 +167,9 @@ TEST_F(GlInterfacePainterTest, PagesScrolledOutOfTheirMaskCostNoQuads)
         page.shadowBlur = 6;
     }
     PaintInterface();
-    // The first page and its shadow; the second starts 20 pixels past the mask, beyond its shadow's reach.
-    EXPECT_EQ(painter.Quads(), 2u);
+    // The first page and its shadow, each a flat inside and a rim of four quads; the second starts 20
+    // pixels past the mask, beyond its shadow's reach.
+    EXPECT_EQ(painter.Quads(), 10u);
     EXPECT_TRUE(At(160, 120).Near({51, 204, 77})) << At(160, 120);
 }
 
@@ -255,6 +256,26 @@ TEST_F(GlInterfacePainterTest, ARoundedRectangleHasBackgroundCornersItsColourIns
     const Rgb back = ToRgb(Background);
     EXPECT_LT(below.r + below.g + below.b, back.r + back.g + back.b - 20) << below;
     EXPECT_TRUE(IsBackground(160, 185)) << At(160, 185);
+}
+
+// A large box is painted as a flat inside and a distance-field rim: a half-transparent one shows no
+// seam between them (no pixel blended twice, none left out) along a row and a column through it.
+TEST_F(GlInterfacePainterTest, ALargeTranslucentPanelIsEvenAcrossItsInsideAndRim)
+{
+    Image& panel = AddImage(canvasObject, "Panel", 40, 40, 240, 160, Color(0.9f, 0.3f, 0.2f, 0.5f));
+    panel.cornerRadius = 20;
+    panel.borderWidth = 4;
+    panel.borderColor = Color(0.1f, 0.1f, 0.6f, 0.5f);
+    panel.shadowColor = Color(0, 0, 0, 0.4f);
+    panel.shadowOffset = {0, -6};
+    panel.shadowBlur = 4;
+    PaintInterface();
+    const Rgb centre = At(160, 120);
+    EXPECT_FALSE(IsBackground(160, 120)) << centre;
+    for (int x = 46; x < 274; ++x)
+        ASSERT_TRUE(At(static_cast<float>(x), 120).Near(centre, 2)) << "row at x " << x;
+    for (int y = 66; y < 174; ++y)
+        ASSERT_TRUE(At(160, static_cast<float>(y)).Near(centre, 2)) << "column at y " << y;
 }
 
 TEST_F(GlInterfacePainterTest, ARoundSpriteIsAnEllipse)
