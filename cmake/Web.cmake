@@ -20,6 +20,11 @@ add_library(fmt::fmt INTERFACE IMPORTED)
 target_include_directories(fmt::fmt SYSTEM INTERFACE "${host_headers}")
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
 
+# Errors are caught where they are thrown (the JSON reader's parse errors, for one): emscripten's
+# default of ignoring catch blocks would end the program instead.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 # The physics code's SSE2 intrinsics become WebAssembly SIMD.
 add_compile_options(-msimd128 -msse2)
 # Its clang finds coroutines in std::experimental (engine/core/Compat.h) and says so at every one.

@@ -12,7 +12,4 @@ export NODE_PATH=/usr/share/nodejs
 # (KESTRUNE_JOBS caps the parallel jobs).
 bash scripts/setup.sh web
 
-# The registered name of a component type that no test of the check refers to is not linked in (the
-# check links the engine as an ordinary archive, docs/web.md), so the test reading one is left out.
-filter="${1:--ObjectPoolTest.SpawnOfAComponentTypeWarnsWhenTheCopyHasNone}"
-node build/web/web/web_check.js --gtest_filter="$filter" --gtest_brief=1
+node build/web/web/web_check.js --gtest_filter="${1:-*}" --gtest_brief=1
