@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a preset needs (when missing), then configures and builds it: all of
 # it, or only the targets named after it.
-# Usage: scripts/setup.sh [PRESET [TARGET...]]   (dev by default; play, release, asan, fuzz)
-# The play preset builds the game alone and needs only the play packages; every other preset builds
-# the tests and benchmarks too and adds the test packages.
+# Usage: scripts/setup.sh [PRESET [TARGET...]]   (dev by default; play, release, asan, fuzz, web)
+# The play preset builds the game alone and needs only the play packages; the web preset needs only
+# the web packages; every other preset builds the tests and benchmarks too and adds the test packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
@@ -24,9 +24,19 @@ test_packages=(
   clang libclang-rt-14-dev xvfb xauth xdotool
 )
 
-packages=("${play_packages[@]}")
-if [[ "$preset" != play ]]; then
-  packages+=("${test_packages[@]}")
+# What the WebAssembly build and its node check need: emscripten (with node), the header-only
+# libraries taken from the host and googletest's source.
+web_packages=(
+  cmake ninja-build emscripten nodejs nlohmann-json3-dev libfmt-dev googletest
+)
+
+if [[ "$preset" == web ]]; then
+  packages=("${web_packages[@]}")
+else
+  packages=("${play_packages[@]}")
+  if [[ "$preset" != play ]]; then
+    packages+=("${test_packages[@]}")
+  fi
 fi
 
 missing=()
@@ -46,9 +56,11 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# KESTRUNE_JOBS caps the build's parallel jobs (every core by default).
+jobs="${KESTRUNE_JOBS:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
 if ((${#targets[@]})); then
-  cmake --build --preset "$preset" -j "$(nproc)" --target "${targets[@]}"
+  cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
 else
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$jobs"
 fi

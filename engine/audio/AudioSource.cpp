@@ -2,11 +2,11 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Compat.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
-#include <bit>
 #include <cstdint>
 #include <fmt/format.h>
 

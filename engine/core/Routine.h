@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Compat.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Compat.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Aabb.h"
 #include "engine/physics/LayerMask.h"
 
-#include <bit>
 #include <cstdint>
 #include <emmintrin.h>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "engine/storage/SaveStore.h"
 
-#include <bit>
+#include "engine/core/Compat.h"
+
 #include <cstdint>
 
 namespace Engine

@@ -1,13 +1,12 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/core/Compat.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSpace.h"
-
-#include <bit>
 
 namespace Engine
 {

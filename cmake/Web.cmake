@@ -1,0 +1,36 @@
+# The WebAssembly build (emcmake, the web preset). The emscripten toolchain looks for libraries in
+# its own sysroot only, so the two header-only dependencies are taken from the host's Debian packages
+# through a folder holding just them (never the whole of the host's include folder, whose C library
+# headers are not emscripten's).
+set(host_headers "${PROJECT_BINARY_DIR}/host-headers")
+foreach(header IN ITEMS nlohmann/json.hpp fmt/format.h)
+  get_filename_component(folder "${header}" DIRECTORY)
+  find_path(found_${folder} "${header}" PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT found_${folder})
+    message(FATAL_ERROR "web build: ${header} not found (scripts/web.sh installs its package)")
+  endif()
+  file(MAKE_DIRECTORY "${host_headers}")
+  file(CREATE_LINK "${found_${folder}}/${folder}" "${host_headers}/${folder}" SYMBOLIC)
+endforeach()
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${host_headers}")
+# fmt has no prebuilt library for WebAssembly: its header-only form compiles it into each user.
+add_library(fmt::fmt INTERFACE IMPORTED)
+target_include_directories(fmt::fmt SYSTEM INTERFACE "${host_headers}")
+target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
+
+# Errors are caught where they are thrown (the JSON reader's parse errors, for one): emscripten's
+# default of ignoring catch blocks would end the program instead.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The physics code's SSE2 intrinsics become WebAssembly SIMD.
+add_compile_options(-msimd128 -msse2)
+# Its clang finds coroutines in std::experimental (engine/core/Compat.h) and says so at every one.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# Executables take every object of the libraries (cmake/Sources.cmake); wasm-ld knows the flags but
+# CMake's emscripten platform does not declare them.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
