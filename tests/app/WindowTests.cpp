@@ -30,8 +30,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -40,8 +42,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -903,14 +907,28 @@ protected:
         static int uses = 0;
         const int first =
             firstDisplay > 0 ? firstDisplay : 100 + static_cast<int>((::getpid() * 37 + 11 * uses++) % 20000);
+        // A test given its own number holds that number's lock file while its server runs, so parallel
+        // tests given the same number take turns instead of racing for the display.
+        const int lock =
+            firstDisplay > 0
+                ? ::open((fs::temp_directory_path() / ("kestrune-display-" + std::to_string(first) + ".lock"))
+                             .c_str(),
+                         O_CREAT | O_RDWR | O_CLOEXEC, 0600)
+                : -1;
+        if (lock >= 0) ::flock(lock, LOCK_EX);
         const std::string command = "xvfb-run -a -n " + std::to_string(first) +
                                     " -s \"-screen 0 1280x1024x24\" sh " + file.string() + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
+        if (!pipe)
+        {
+            if (lock >= 0) ::close(lock);
+            return r;
+        }
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             r.out.append(buffer, n);
         const int status = ::pclose(pipe);
+        if (lock >= 0) ::close(lock); // and the lock goes with it
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
@@ -1257,7 +1275,14 @@ void ExpectDimmed(const Image& image, const std::string& what)
 class PlayerScreens : public WindowPlay
 {
 protected:
-    PlayerScreens() { firstDisplay = 76; }
+    // One of :76 to :79 by the test's name.
+    PlayerScreens()
+    {
+        firstDisplay =
+            76 +
+            static_cast<int>(
+                std::hash<std::string>{}(testing::UnitTest::GetInstance()->current_test_info()->name()) % 4);
+    }
 
     struct Screen
     {
