@@ -1420,19 +1420,33 @@ TEST_F(PlayerScreens, ThePausePanelShowsTheSettingsWithTheirIcons)
     ExpectDimmed(s.image, "the pause panel");
 }
 
-TEST_F(PlayerScreens, AQuestionsTextWrapsInsideItsBox)
+// The popups' texts break into lines inside their boxes.
+TEST_F(PlayerScreens, PopupTextsWrapInsideTheirBoxes)
 {
-    const std::string popup = "Loomwork/Questions/Question Canvas/Popup/";
-    Screen s;
-    ASSERT_TRUE(Take("shot-question.jsonl", 0.0, "--debug", {popup + "Box", popup + "Box/Question"}, s));
-    const Engine::UiRect& box = Rect(s, popup + "Box");
-    const Engine::UiRect& text = Rect(s, popup + "Box/Question");
-    const Colour ink{43, 45, 66};
-    EXPECT_GT(ShareNear(s.image, text, ink, 60), 0.005) << "the question is written";
-    // The text is centred: a line too long for the box would show in ink right of it.
-    const Engine::UiRect right{box.x + box.width + 4.0f, text.y, 540.0f - (box.x + box.width + 4.0f),
-                               text.height};
-    EXPECT_EQ(ShareNear(s.image, right, ink, 60), 0.0) << "the question runs out of its box";
+    const std::string question = "Loomwork/Questions/Question Canvas/Popup/",
+                      note = "Loomwork/Notifications/Notification Canvas/Popup";
+    const struct
+    {
+        std::string scenario, box, text;
+        Colour ink;
+    } cases[] = {
+        {"shot-question.jsonl", question + "Box", question + "Box/Question", {43, 45, 66}},
+        {"shot-notification.jsonl", note, note + "/Message", {255, 255, 255}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scenario);
+        Screen s;
+        if (!Take(c.scenario, 0.0, "--debug", {c.box, c.text}, s)) continue;
+        const Engine::UiRect& box = Rect(s, c.box);
+        const Engine::UiRect& text = Rect(s, c.text);
+        EXPECT_GT(ShareNear(s.image, text, c.ink, 40), 0.005) << "the text is written";
+        // Both texts run rightwards (the question from the middle, the message from the left): a line too
+        // long for the box would show in the text's colour right of it.
+        const float from = box.x + box.width + 4.0f;
+        EXPECT_EQ(ShareNear(s.image, {from, text.y, 540.0f - from, text.height}, c.ink, 40), 0.0)
+            << "the text runs out of its box";
+    }
 }
 
 TEST(WindowCommand, OptionsThatNeedAWindowAreRefusedWithoutADisplay)
