@@ -1,5 +1,5 @@
-// The interface's icons: one SVG file per name on the 64 x 64 grid, and every sprite name the scenes,
-// templates and data assets give resolves to one of them.
+// The interface's icons and the shop's skin previews: SVG files on the 64 x 64 grid, and every sprite
+// name the scenes, templates and data assets give resolves to a file as the painter looks it up.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,12 +40,18 @@ void CollectSprites(const nlohmann::json& node, const std::string& where,
             CollectSprites(value, where, out);
 }
 
-TEST(Icons, EachIconIsAnSvgOnTheSixtyFourGrid)
+TEST(Icons, EachIconAndSkinPreviewIsAnSvgOnTheSixtyFourGrid)
 {
+    std::vector<fs::path> files;
     for (const char* name : {"coin", "diamond", "star", "lock", "gear", "pause", "play", "music", "sound",
                              "vibration", "back", "shop", "levels", "hand", "ring"})
+        files.push_back(Assets / "icons" / (std::string(name) + ".svg"));
+    for (const char* skin : {"classic", "bronze", "copper", "iron", "steel", "jade", "ruby", "sapphire",
+                             "emerald", "obsidian", "gold", "crystal"})
+        files.push_back(Assets / "images" / "skins" / (std::string(skin) + ".svg"));
+    for (const fs::path& file : files)
     {
-        const fs::path file = Assets / "icons" / (std::string(name) + ".svg");
+        const std::string name = file.stem().string();
         ASSERT_TRUE(fs::exists(file)) << file;
         const std::string svg = FileText(file);
         EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << name;
@@ -54,7 +61,15 @@ TEST(Icons, EachIconIsAnSvgOnTheSixtyFourGrid)
     }
 }
 
-TEST(Icons, EverySpriteNameOfTheAssetsIsAnIcon)
+// A name with an extension is a path below the assets folder; a bare one is images/NAME.png, else
+// icons/NAME.svg.
+bool SpriteFileExists(const std::string& name)
+{
+    if (fs::path(name).has_extension()) return fs::exists(Assets / name);
+    return fs::exists(Assets / "images" / (name + ".png")) || fs::exists(Assets / "icons" / (name + ".svg"));
+}
+
+TEST(Icons, EverySpriteNameOfTheAssetsResolvesToAFile)
 {
     std::set<std::pair<std::string, std::string>> sprites;
     for (const auto& entry : fs::recursive_directory_iterator(Assets))
@@ -66,6 +81,6 @@ TEST(Icons, EverySpriteNameOfTheAssetsIsAnIcon)
     }
     EXPECT_GE(sprites.size(), 10u) << "the interface names its icons";
     for (const auto& [name, where] : sprites)
-        EXPECT_TRUE(fs::exists(Assets / "icons" / (name + ".svg"))) << where << ": no icon " << name;
+        EXPECT_TRUE(SpriteFileExists(name)) << where << ": no file for " << name;
 }
 } // namespace
