@@ -221,9 +221,10 @@ TEST_F(PlayerScreens, PopupTextsWrapInsideTheirBoxes)
         const Engine::UiRect& text = Rect(s, c.text);
         EXPECT_GT(ShareNear(s.image, text, c.ink, 40), 0.005) << "the text is written";
         // Both texts run rightwards (the question from the middle, the message from the left): a line too
-        // long for the box would show in the text's colour right of it.
+        // long for the box would show in the text's colour right of it, its strokes covering a good part
+        // of the band; the dimmed world there has a few dark pixels of its own (tree shadows).
         const float from = box.x + box.width + 4.0f;
-        EXPECT_EQ(ShareNear(s.image, {from, text.y, 540.0f - from, text.height}, c.ink, 40), 0.0)
+        EXPECT_LT(ShareNear(s.image, {from, text.y, 540.0f - from, text.height}, c.ink, 40), 0.02)
             << "the text runs out of its box";
     }
 }
