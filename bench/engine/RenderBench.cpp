@@ -1,3 +1,4 @@
+#include "bench/engine/render/DrawingScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonSceneSource.h"
 #include "engine/assets/Template.h"
@@ -28,17 +29,8 @@ class DrawnGame
 public:
     explicit DrawnGame(int count)
     {
+        if (!LoadDrawingScene(_runtime)) return;
         auto& assets = _runtime.Service<Engine::AssetDatabase>();
-        assets.SetRoot(KESTRUNE_ASSETS_DIR);
-        _runtime.Scenes().SetSource(std::make_unique<Engine::JsonSceneSource>(assets));
-        _runtime.Service<Engine::Input>();
-        _runtime.Service<Engine::Gestures>();
-        _runtime.Service<Engine::LayoutSystem>();
-        _runtime.Service<Engine::EventSystem>();
-        _runtime.Service<Engine::PhysicsWorld>();
-        _runtime.Service<Engine::TweenEngine>();
-        _runtime.Service<Engine::CameraDirector>();
-        if (!_runtime.Scenes().LoadSceneNow("Game")) return;
         Engine::Template grunt;
         if (!assets.LoadTemplate("templates/battle/enemies/Grunt.json", grunt)) return;
         const Engine::Quaternion facingWall = Engine::Quaternion::Euler(0, 180, 0);

@@ -1,5 +1,6 @@
 // The old SDL 2D drawing path against the GL renderer on the same battle, under a display (Xvfb with
 // Mesa's llvmpipe is the reference): one drawn frame, waited for until the driver has finished it.
+#include "bench/engine/render/DrawingScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonSceneSource.h"
 #include "engine/assets/Template.h"
@@ -40,17 +41,8 @@ class DrawnBattle
 public:
     explicit DrawnBattle(int count)
     {
+        if (!LoadDrawingScene(_runtime, Width, Height)) return;
         auto& assets = _runtime.Service<Engine::AssetDatabase>();
-        assets.SetRoot(KESTRUNE_ASSETS_DIR);
-        _runtime.Scenes().SetSource(std::make_unique<Engine::JsonSceneSource>(assets));
-        _runtime.Service<Engine::Input>().SetScreenSize(Width, Height);
-        _runtime.Service<Engine::Gestures>();
-        _runtime.Service<Engine::LayoutSystem>();
-        _runtime.Service<Engine::EventSystem>();
-        _runtime.Service<Engine::PhysicsWorld>();
-        _runtime.Service<Engine::TweenEngine>();
-        _runtime.Service<Engine::CameraDirector>();
-        if (!_runtime.Scenes().LoadSceneNow("Game")) return;
         Engine::Template grunt;
         Engine::Template projectile;
         if (!assets.LoadTemplate("templates/battle/enemies/Grunt.json", grunt) ||
