@@ -213,9 +213,9 @@ bool GlContext::SoftwareRasteriser() const
     return false;
 }
 
-const char* GlContext::ShaderHeader() const
+const char* GlContext::ShaderHeaderFor(bool desktopCore)
 {
-    if (_api == Api::Core33) return "#version 330 core\n";
+    if (desktopCore) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
            "sampler2DShadow;\n";
 }

@@ -53,7 +53,9 @@ public:
     const std::string& FailureReason() const { return _failure; }
     Api ContextApi() const { return _api; }
     // "#version 300 es\nprecision highp float;\n..." or "#version 330 core\n".
-    const char* ShaderHeader() const;
+    const char* ShaderHeader() const { return ShaderHeaderFor(_api == Api::Core33); }
+    // The same for a desktop core context or an ES one (for code that has the current context only).
+    static const char* ShaderHeaderFor(bool desktopCore);
     // GL_RENDERER and GL_VERSION of the made context (empty before).
     const std::string& Renderer() const { return _renderer; }
     const std::string& Version() const { return _version; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/gl/GlContext.h"
+
 #include <epoxy/gl.h>
 
 // The interface painter's one shader: every quad carries its shape's distance-field parameters and a
@@ -10,8 +12,7 @@ namespace Engine::InterfaceShaders
 // The `#version` line (and precisions) for the current context, ES or desktop core.
 inline const char* Header()
 {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return GlContext::ShaderHeaderFor(epoxy_is_desktop_gl());
 }
 
 inline constexpr const char* Vertex = R"(
