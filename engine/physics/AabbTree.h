@@ -70,6 +70,11 @@ public:
     template <class Visit>
     void RayCast(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
                  LayerMask mask, Visit&& visit) const;
+    // The same leaves for a query that wants all of them (its limit never shrinks), in no particular order:
+    // the walk skips ordering the children by distance. visit(item) returns false to stop.
+    template <class Visit>
+    void RayCastAll(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
+                    LayerMask mask, Visit&& visit) const;
 
 private:
     struct Node
@@ -99,6 +104,22 @@ private:
     static constexpr std::int32_t WideEmpty = -1;
     static std::uint32_t WideItem(std::int32_t child) { return static_cast<std::uint32_t>(-2 - child); }
 
+    // A ray set up for slab tests of four children at once.
+    struct WideRay
+    {
+        int nearRow[3] = {};
+        int farRow[3] = {};
+        __m128 inv[3] = {};
+        __m128 nearOrigin[3] = {};
+        __m128 farOrigin[3] = {};
+        __m128i layerMask = _mm_setzero_si128();
+
+        WideRay(const Vector3& origin, const Vector3& direction, float grow, LayerMask mask);
+        // The lanes of the children of `n` that the ray enters before `limit` and whose layers meet the mask
+        // (all bits set), and their entry distances.
+        __m128i Enter(const WideNode& n, __m128 limit, __m128& near) const;
+    };
+
     std::int32_t FlattenNode(std::int32_t node);
     void ShapeChanged();
     void WriteWideBoxes();
@@ -122,6 +143,9 @@ private:
         return v;
     }
     template <class Visit> void QueryWide(const Aabb& box, LayerMask mask, Visit&& visit) const;
+    // Visits, in no particular order, every leaf under the wide nodes whose lanes(node) bits take it in;
+    // visit(item) returns false to stop.
+    template <class Lanes, class Visit> void WalkWide(Lanes&& lanes, Visit&& visit) const;
     template <class Visit>
     void RayCastWide(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
                      LayerMask mask, Visit&& visit) const;
@@ -263,12 +287,8 @@ template <class Visit> void AabbTree::QueryWide(const Aabb& box, LayerMask mask,
     const __m128 qMaxX = _mm_set1_ps(box.max.x), qMaxY = _mm_set1_ps(box.max.y),
                  qMaxZ = _mm_set1_ps(box.max.z);
     const __m128i layerMask = _mm_set1_epi32(mask);
-    std::int32_t stack[StackSize];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0)
+    auto lanes = [&](const WideNode& n)
     {
-        const WideNode& n = _wide[static_cast<std::size_t>(stack[--top])];
         __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.bounds[0]), qMaxX),
                                _mm_cmpge_ps(_mm_load_ps(n.bounds[3]), qMinX));
         in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_load_ps(n.bounds[1]), qMaxY),
@@ -277,7 +297,20 @@ template <class Visit> void AabbTree::QueryWide(const Aabb& box, LayerMask mask,
                                        _mm_cmpge_ps(_mm_load_ps(n.bounds[5]), qMinZ)));
         const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
         const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
-        int bits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(noLayer), in));
+        return _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(noLayer), in));
+    };
+    WalkWide(lanes, visit);
+}
+
+template <class Lanes, class Visit> void AabbTree::WalkWide(Lanes&& lanes, Visit&& visit) const
+{
+    std::int32_t stack[StackSize];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0)
+    {
+        const WideNode& n = _wide[static_cast<std::size_t>(stack[--top])];
+        int bits = lanes(n);
         while (bits != 0)
         {
             const int lane = __builtin_ctz(static_cast<unsigned>(bits));
@@ -299,26 +332,7 @@ template <class Visit>
 void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
                            LayerMask mask, Visit&& visit) const
 {
-    auto inverse = [](float d) { return d != 0.0f ? 1.0f / d : (d < 0 ? -1e30f : 1e30f); };
-    // For each axis the plane met first is the min plane when the ray runs towards +, the max plane
-    // otherwise; growing a box by `grow` moves each plane outwards, the same as moving the origin inwards.
-    const float dir[3] = {direction.x, direction.y, direction.z};
-    const float org[3] = {origin.x, origin.y, origin.z};
-    int nearRow[3] = {};
-    int farRow[3] = {};
-    __m128 inv[3] = {};
-    __m128 nearOrigin[3] = {};
-    __m128 farOrigin[3] = {};
-    for (int a = 0; a < 3; ++a)
-    {
-        const bool forward = dir[a] >= 0.0f;
-        nearRow[a] = forward ? a : a + 3;
-        farRow[a] = forward ? a + 3 : a;
-        inv[a] = _mm_set1_ps(inverse(dir[a]));
-        nearOrigin[a] = _mm_set1_ps(org[a] + (forward ? grow : -grow));
-        farOrigin[a] = _mm_set1_ps(org[a] + (forward ? -grow : grow));
-    }
-    const __m128i layerMask = _mm_set1_epi32(mask);
+    const WideRay r(origin, direction, grow, mask);
     float limit = maxDistance;
     struct Entry
     {
@@ -339,20 +353,8 @@ void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, floa
         else if (top + 4 <= StackSize)
         {
             const WideNode& n = _wide[static_cast<std::size_t>(current.child)];
-            const __m128 nx =
-                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[0]]), nearOrigin[0]), inv[0]);
-            const __m128 ny =
-                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[1]]), nearOrigin[1]), inv[1]);
-            const __m128 nz =
-                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[2]]), nearOrigin[2]), inv[2]);
-            const __m128 fx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[0]]), farOrigin[0]), inv[0]);
-            const __m128 fy = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[1]]), farOrigin[1]), inv[1]);
-            const __m128 fz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[2]]), farOrigin[2]), inv[2]);
-            const __m128 near = _mm_max_ps(_mm_max_ps(nx, ny), _mm_max_ps(nz, _mm_setzero_ps()));
-            const __m128 far = _mm_min_ps(_mm_min_ps(fx, fy), _mm_min_ps(fz, _mm_set1_ps(limit)));
-            const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
-            const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
-            const __m128i entered = _mm_andnot_si128(noLayer, _mm_castps_si128(_mm_cmple_ps(near, far)));
+            __m128 near;
+            const __m128i entered = r.Enter(n, _mm_set1_ps(limit), near);
             const int bits = _mm_movemask_ps(_mm_castsi128_ps(entered));
             if (bits != 0)
             {
@@ -391,5 +393,60 @@ void AabbTree::RayCastWide(const Vector3& origin, const Vector3& direction, floa
             current = stack[--top];
         } while (current.t > limit);
     }
+}
+inline AabbTree::WideRay::WideRay(const Vector3& origin, const Vector3& direction, float grow, LayerMask mask)
+{
+    auto inverse = [](float d) { return d != 0.0f ? 1.0f / d : (d < 0 ? -1e30f : 1e30f); };
+    // For each axis the plane met first is the min plane when the ray runs towards +, the max plane
+    // otherwise; growing a box by `grow` moves each plane outwards, the same as moving the origin inwards.
+    const float dir[3] = {direction.x, direction.y, direction.z};
+    const float org[3] = {origin.x, origin.y, origin.z};
+    for (int a = 0; a < 3; ++a)
+    {
+        const bool forward = dir[a] >= 0.0f;
+        nearRow[a] = forward ? a : a + 3;
+        farRow[a] = forward ? a + 3 : a;
+        inv[a] = _mm_set1_ps(inverse(dir[a]));
+        nearOrigin[a] = _mm_set1_ps(org[a] + (forward ? grow : -grow));
+        farOrigin[a] = _mm_set1_ps(org[a] + (forward ? -grow : grow));
+    }
+    layerMask = _mm_set1_epi32(mask);
+}
+
+inline __m128i AabbTree::WideRay::Enter(const WideNode& n, __m128 limit, __m128& near) const
+{
+    const __m128 nx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[0]]), nearOrigin[0]), inv[0]);
+    const __m128 ny = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[1]]), nearOrigin[1]), inv[1]);
+    const __m128 nz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[nearRow[2]]), nearOrigin[2]), inv[2]);
+    const __m128 fx = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[0]]), farOrigin[0]), inv[0]);
+    const __m128 fy = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[1]]), farOrigin[1]), inv[1]);
+    const __m128 fz = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.bounds[farRow[2]]), farOrigin[2]), inv[2]);
+    near = _mm_max_ps(_mm_max_ps(nx, ny), _mm_max_ps(nz, _mm_setzero_ps()));
+    const __m128 far = _mm_min_ps(_mm_min_ps(fx, fy), _mm_min_ps(fz, limit));
+    const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(n.layers));
+    const __m128i noLayer = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), _mm_setzero_si128());
+    return _mm_andnot_si128(noLayer, _mm_castps_si128(_mm_cmple_ps(near, far)));
+}
+
+template <class Visit>
+void AabbTree::RayCastAll(const Vector3& origin, const Vector3& direction, float maxDistance, float grow,
+                          LayerMask mask, Visit&& visit) const
+{
+    if (_root == Null) return;
+    if (!_flat)
+    {
+        RayCast(origin, direction, maxDistance, grow, mask,
+                [&](std::uint32_t item, float limit) { return visit(item) ? limit : -1.0f; });
+        return;
+    }
+    const WideRay r(origin, direction, grow, mask);
+    const __m128 limit = _mm_set1_ps(maxDistance);
+    WalkWide(
+        [&](const WideNode& n)
+        {
+            __m128 near;
+            return _mm_movemask_ps(_mm_castsi128_ps(r.Enter(n, limit, near)));
+        },
+        visit);
 }
 } // namespace Engine

@@ -400,7 +400,7 @@ bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, const QueryFilte
     auto visit = [&](std::uint32_t item, float limit)
     {
         const Entry& e = _entries[item];
-        if (e.trigger && !filter.includeTriggers) return limit;
+        if (!filter.includeTriggers && e.trigger) return limit;
         ShapeHit h;
         if (!Intersection::RayShape(e.shape, ray.origin, direction, limit, h)) return limit;
         hit = h;
@@ -421,18 +421,18 @@ int CollisionWorld::RaycastAll(const Ray& ray, float maxDistance, const QueryFil
     if (!CheckRay(ray, maxDistance, "RaycastAll", direction) || hits.empty()) return 0;
     int count = 0;
     const int capacity = static_cast<int>(std::min<std::size_t>(hits.size(), 1u << 30));
-    auto visit = [&](std::uint32_t item, float limit)
+    auto visit = [&](std::uint32_t item)
     {
         const Entry& e = _entries[item];
-        if (e.trigger && !filter.includeTriggers) return limit;
+        if (!filter.includeTriggers && e.trigger) return true;
         ShapeHit h;
-        if (!Intersection::RayShape(e.shape, ray.origin, direction, limit, h)) return limit;
+        if (!Intersection::RayShape(e.shape, ray.origin, direction, maxDistance, h)) return true;
         h.shape = IdOf(item);
         hits[static_cast<std::size_t>(count++)] = h;
-        return count == capacity ? -1.0f : limit;
+        return count < capacity;
     };
-    _tree.RayCast(ray.origin, direction, maxDistance, 0.0f, filter.layers, visit);
-    if (count < capacity) _moving.RayCast(ray.origin, direction, maxDistance, 0.0f, filter.layers, visit);
+    _tree.RayCastAll(ray.origin, direction, maxDistance, 0.0f, filter.layers, visit);
+    if (count < capacity) _moving.RayCastAll(ray.origin, direction, maxDistance, 0.0f, filter.layers, visit);
     return count;
 }
 
@@ -448,7 +448,7 @@ bool CollisionWorld::SphereCast(const Ray& ray, float radius, float maxDistance,
     auto visit = [&](std::uint32_t item, float limit)
     {
         const Entry& e = _entries[item];
-        if (e.trigger && !filter.includeTriggers) return limit;
+        if (!filter.includeTriggers && e.trigger) return limit;
         ShapeHit h;
         if (!Intersection::SphereCastShape(e.shape, ray.origin, radius, direction, limit, h)) return limit;
         hit = h;
@@ -470,7 +470,7 @@ bool CollisionWorld::CheckSphere(const Vector3& center, float radius, const Quer
     auto visit = [&](std::uint32_t item)
     {
         const Entry& e = _entries[item];
-        if (e.trigger && !filter.includeTriggers) return true;
+        if (!filter.includeTriggers && e.trigger) return true;
         found = Intersection::SphereOverlapsShape(e.shape, center, radius);
         return !found;
     };
@@ -489,7 +489,7 @@ int CollisionWorld::OverlapSphere(const Vector3& center, float radius, const Que
     auto visit = [&](std::uint32_t item)
     {
         const Entry& e = _entries[item];
-        if (e.trigger && !filter.includeTriggers) return true;
+        if (!filter.includeTriggers && e.trigger) return true;
         if (!Intersection::SphereOverlapsShape(e.shape, center, radius)) return true;
         found[count++] = IdOf(item);
         return count < found.size();

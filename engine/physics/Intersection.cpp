@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 
 namespace Engine::Intersection
@@ -115,38 +116,58 @@ bool RayCapsuleFromOutside(const Vector3& a, const Vector3& b, float radius, con
 }
 
 // Slab test of a ray in box space against the box of half sizes h. Returns the entry distance (negative when
-// the origin is inside), the exit distance and the axis and side of the entry face.
+// the origin is inside), the exit distance and the axis and side of the entry face. The three axes go in
+// one four-lane pass without branches (one division for all three); each lane computes what a scalar
+// test would, so the answers are the same to the bit: the entry axis is the lowest one that enters last,
+// an axis the ray runs parallel to takes no part unless the origin lies outside its slab, and a NaN
+// distance (a vanishing direction meeting a plane through the origin) takes no part either.
 bool RaySlabs(const Vector3& hv, const Vector3& ov, const Vector3& dv, float& tEnter, float& tExit, int& axis,
               float& sign)
 {
-    // Plain arrays: indexing a Vector3 by a run-time axis costs a branch per access.
-    const float h[3] = {hv.x, hv.y, hv.z};
-    const float o[3] = {ov.x, ov.y, ov.z};
-    const float d[3] = {dv.x, dv.y, dv.z};
-    tEnter = -Infinity;
-    tExit = Infinity;
-    axis = -1;
-    sign = 0.0f;
-    for (int i = 0; i < 3; ++i)
+    const __m128 h = _mm_setr_ps(hv.x, hv.y, hv.z, 0.0f);
+    const __m128 o = _mm_setr_ps(ov.x, ov.y, ov.z, 0.0f);
+    const __m128 d = _mm_setr_ps(dv.x, dv.y, dv.z, 0.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 minusH = _mm_xor_ps(h, _mm_set1_ps(-0.0f));
+    // Lane 3 and the parallel axes: no limit.
+    const __m128 parallel = _mm_or_ps(_mm_cmpeq_ps(d, zero), _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1)));
+    const __m128 outside = _mm_and_ps(parallel, _mm_or_ps(_mm_cmplt_ps(o, minusH), _mm_cmpgt_ps(o, h)));
+    if (_mm_movemask_ps(outside) != 0) return false;
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_or_ps(d, _mm_and_ps(parallel, _mm_set1_ps(1.0f))));
+    const __m128 backwards = _mm_cmplt_ps(inv, zero);
+    const __m128 nearPlane = _mm_or_ps(_mm_and_ps(backwards, h), _mm_andnot_ps(backwards, minusH));
+    const __m128 farPlane = _mm_or_ps(_mm_and_ps(backwards, minusH), _mm_andnot_ps(backwards, h));
+    __m128 t1 = _mm_mul_ps(_mm_sub_ps(nearPlane, o), inv);
+    __m128 t2 = _mm_mul_ps(_mm_sub_ps(farPlane, o), inv);
+    const __m128 skip1 = _mm_or_ps(parallel, _mm_cmpunord_ps(t1, t1));
+    const __m128 skip2 = _mm_or_ps(parallel, _mm_cmpunord_ps(t2, t2));
+    const __m128 low = _mm_set1_ps(-Infinity);
+    const __m128 high = _mm_set1_ps(Infinity);
+    t1 = _mm_or_ps(_mm_and_ps(skip1, low), _mm_andnot_ps(skip1, t1));
+    t2 = _mm_or_ps(_mm_and_ps(skip2, high), _mm_andnot_ps(skip2, t2));
+    __m128 lastIn = _mm_max_ps(t1, _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 3, 0, 1)));
+    lastIn = _mm_max_ps(lastIn, _mm_shuffle_ps(lastIn, lastIn, _MM_SHUFFLE(1, 0, 3, 2)));
+    __m128 firstOut = _mm_min_ps(t2, _mm_shuffle_ps(t2, t2, _MM_SHUFFLE(2, 3, 0, 1)));
+    firstOut = _mm_min_ps(firstOut, _mm_shuffle_ps(firstOut, firstOut, _MM_SHUFFLE(1, 0, 3, 2)));
+    if (_mm_comigt_ss(lastIn, firstOut)) return false;
+    // Each bound is read from the lowest lane that holds it, as a scalar loop over the axes would keep it
+    // (which matters only for the sign of a zero). A lane still at minus infinity never entered.
+    alignas(16) float enters[4];
+    alignas(16) float exits[4];
+    _mm_store_ps(enters, t1);
+    _mm_store_ps(exits, t2);
+    tExit = exits[__builtin_ctz(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(t2, firstOut))))];
+    const int entering = _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(t1, lastIn), _mm_cmpgt_ps(t1, low)));
+    if (entering == 0)
     {
-        if (d[i] == 0.0f)
-        {
-            if (o[i] < -h[i] || o[i] > h[i]) return false;
-            continue;
-        }
-        const float inv = 1.0f / d[i];
-        const bool backwards = inv < 0.0f;
-        const float t1 = ((backwards ? h[i] : -h[i]) - o[i]) * inv;
-        const float t2 = ((backwards ? -h[i] : h[i]) - o[i]) * inv;
-        if (t1 > tEnter)
-        {
-            tEnter = t1;
-            axis = i;
-            sign = backwards ? 1.0f : -1.0f;
-        }
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) return false;
+        tEnter = -Infinity;
+        axis = -1;
+        sign = 0.0f;
+        return true;
     }
+    axis = __builtin_ctz(static_cast<unsigned>(entering));
+    tEnter = enters[axis];
+    sign = ((_mm_movemask_ps(backwards) >> axis) & 1) != 0 ? 1.0f : -1.0f;
     return true;
 }
 

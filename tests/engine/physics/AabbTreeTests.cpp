@@ -158,7 +158,7 @@ TEST_F(AabbTreeChurn, BoxQueriesFindExactlyTheOverlappingLeavesOfTheMask)
     }
 }
 
-TEST_F(AabbTreeChurn, RayWalkVisitsEveryEnteredLeafAndHonoursClipping)
+TEST_F(AabbTreeChurn, RayWalksVisitEveryEnteredLeafAndHonourClippingAndStops)
 {
     Churn(3000);
     _tree.Rebuild();
@@ -194,7 +194,21 @@ TEST_F(AabbTreeChurn, RayWalkVisitsEveryEnteredLeafAndHonoursClipping)
             if (entered(i, maxDistance)) expected.push_back(i);
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << "ray " << q;
+
+        // The unordered walk of the every-hit queries finds the same leaves, each once.
+        std::vector<std::uint32_t> all;
+        _tree.RayCastAll(o, d, maxDistance, g, mask,
+                         [&](std::uint32_t item)
+                         {
+                             all.push_back(item);
+                             return true;
+                         });
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(all, expected) << "every-hit ray " << q;
         if (expected.empty()) continue;
+        int allStops = 0;
+        _tree.RayCastAll(o, d, maxDistance, g, mask, [&](std::uint32_t) { return ++allStops < 0; });
+        EXPECT_EQ(allStops, 1);
 
         // Clipping to distance 0 at the first leaf leaves only the leaves the origin is already inside.
         int visits = 0;
