@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace Kestrune::App
 {
@@ -42,9 +43,18 @@ constexpr float LineStep = 0.25f;
 // How far, world units across the lane, an enemy or a shot may be from a cannon's muzzle to be its.
 constexpr float LaneHalfWidth = 0.5f;
 
+// Rounds half away from zero like std::lround, without the library call (the view rounds about a million
+// points a run). In double, v + 0.5 is exact for every float of this range, so truncating it is exact too.
+int RoundToInt(float v)
+{
+    if (!(std::fabs(v) < 2.0e9f)) return static_cast<int>(std::lround(v));
+    const double d = v;
+    return d >= 0.0 ? static_cast<int>(d + 0.5) : -static_cast<int>(0.5 - d);
+}
+
 BoardCell CellOf(const Engine::Vector3& p)
 {
-    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z))};
+    return {RoundToInt(p.x), RoundToInt(p.z)};
 }
 
 template <class T> void Gather(std::vector<Engine::Ref<T>>& out)
@@ -63,6 +73,9 @@ BattleView::BattleView()
     _areaButtons.reserve(16);
     _areaShapes.reserve(16);
     _laneX.reserve(BoardModel::MaxCannons);
+    _lineTiles.reserve(256);
+    _lines.reserve(BoardModel::MaxCannons);
+    _lineCells.reserve(BoardModel::MaxCannons * 48);
     _inFlight.reserve(BoardModel::MaxCannons);
     _foes.reserve(256);
     _kinds.resize(MaxKinds);
@@ -172,7 +185,17 @@ int BattleView::ShapeFor(const Core::GameButton& button, BoardModel& model)
 
 void BattleView::ReadCannons(BoardModel& model)
 {
+    // Here _cells holds the board's tiles. A cannon's touching cell and line depend on nothing but its
+    // connect point and the tiles, which stay put through most of a battle, so they are walked again only
+    // from the first cannon whose point moved, or all of them when the tiles changed.
+    if (_cells != _lineTiles)
+    {
+        _lineTiles.assign(_cells.begin(), _cells.end());
+        _lines.clear();
+        _lineCells.clear();
+    }
     _laneX.clear();
+    std::size_t slot = 0;
     for (const Engine::Ref<World::Cannon>& ref : _cannons)
     {
         const World::Cannon* cannon = ref.Get();
@@ -180,26 +203,39 @@ void BattleView::ReadCannons(BoardModel& model)
         const Engine::Transform& point = *cannon->connectPoint;
         const Engine::Vector3 origin = point.Position();
         const Engine::Vector3 forward = point.Forward();
-        // The touching button is the first board cell along the short connect ray.
-        BoardCell touch{std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2};
-        for (float t = 0.0f; t <= World::Cannon::ConnectDistance + 1e-4f; t += TouchStep)
+        if (slot < _lines.size() && (_lines[slot].origin != origin || _lines[slot].forward != forward))
         {
-            const BoardCell c = CellOf(origin + forward * t);
-            if (model.IsTile(c))
+            _lineCells.resize(_lines[slot].first);
+            _lines.resize(slot);
+        }
+        if (slot == _lines.size())
+        {
+            CannonLine line{origin, forward, {}, _lineCells.size(), 0};
+            // The touching button is the first board cell along the short connect ray.
+            line.touch = {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2};
+            for (float t = 0.0f; t <= World::Cannon::ConnectDistance + 1e-4f; t += TouchStep)
             {
-                touch = c;
-                break;
+                const BoardCell c = CellOf(origin + forward * t);
+                if (model.IsTile(c))
+                {
+                    line.touch = c;
+                    break;
+                }
             }
+            const auto lineBegin = static_cast<std::ptrdiff_t>(line.first);
+            for (float t = 0.0f; t <= World::Cannon::LineLength + 1e-4f; t += LineStep)
+            {
+                const BoardCell c = CellOf(origin + forward * t);
+                if (model.IsTile(c) &&
+                    std::find(_lineCells.begin() + lineBegin, _lineCells.end(), c) == _lineCells.end())
+                    _lineCells.push_back(c);
+            }
+            line.count = _lineCells.size() - line.first;
+            _lines.push_back(line);
         }
-        _cells.clear();
-        for (float t = 0.0f; t <= World::Cannon::LineLength + 1e-4f; t += LineStep)
-        {
-            const BoardCell c = CellOf(origin + forward * t);
-            if (model.IsTile(c) && std::find(_cells.begin(), _cells.end(), c) == _cells.end())
-                _cells.push_back(c);
-        }
-        model.AddCannon(touch, _cells, cannon->cannonType == World::Cannon::CannonType::FillShoot,
-                        cannon->maxFill, 0.0f);
+        const CannonLine& line = _lines[slot++];
+        model.AddCannon(line.touch, std::span<const BoardCell>(_lineCells).subspan(line.first, line.count),
+                        cannon->cannonType == World::Cannon::CannonType::FillShoot, cannon->maxFill, 0.0f);
         _laneX.push_back(cannon->spawnPoint ? cannon->spawnPoint->Position().x : origin.x);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/bot/BoardModel.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 #include <array>
 #include <vector>
@@ -99,6 +100,16 @@ private:
         std::array<BoardCell, MaxShapeCells> cells;
         std::array<BoardCell, MaxShapeReaches> reaches;
     };
+    // A cannon's touching cell and the board cells along its line (a run of _lineCells), worked out from
+    // its connect point against the tiles of _lineTiles.
+    struct CannonLine
+    {
+        Engine::Vector3 origin;
+        Engine::Vector3 forward;
+        BoardCell touch;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
     struct Foe
     {
         int lane;
@@ -129,7 +140,11 @@ private:
     std::vector<Engine::Ref<Core::GameButton>> _areaButtons;  // by area
     std::vector<int> _areaShapes;                             // by area
     std::vector<float> _laneX;                                // by cannon
-    std::vector<float> _inFlight;                             // by cannon
+    // Kept from snapshot to snapshot while the tiles and the cannons' connect points stay put.
+    std::vector<BoardCell> _lineTiles;
+    std::vector<CannonLine> _lines; // by cannon
+    std::vector<BoardCell> _lineCells;
+    std::vector<float> _inFlight; // by cannon
     std::vector<Foe> _foes;
     bool _anyLaneWants = false;
 };

@@ -44,10 +44,18 @@ float Canvas::ScaleFactor() const
         return 1.0f;
     }
     const float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
+    if (_factor > 0.0f && screen == _factorScreen && referenceResolution == _factorReference &&
+        match == _factorMatch)
+        return _factor;
     // Blending the logarithms keeps the factor the geometric mean between the two fits.
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    const float factor = std::exp2(logWidth + (logHeight - logWidth) * match);
+    _factorScreen = screen;
+    _factorReference = referenceResolution;
+    _factorMatch = match;
+    _factor = factor;
+    return factor;
 }
 
 bool Canvas::IsNested() const

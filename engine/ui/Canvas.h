@@ -34,5 +34,11 @@ protected:
 
 private:
     mutable bool _warnedReference = false;
+    // The last factor and what it was worked out from: the hit test and layout ask for it many times a
+    // frame, and the logarithms cost more than comparing the inputs.
+    mutable Vector2 _factorScreen;
+    mutable Vector2 _factorReference;
+    mutable float _factorMatch = 0.0f;
+    mutable float _factor = 0.0f;
 };
 } // namespace Engine

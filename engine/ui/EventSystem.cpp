@@ -152,15 +152,19 @@ SceneObject* EventSystem::RaycastNode(SceneObject& object, const UiSpace& parent
             masked = masked || c->IsActiveAndEnabled();
         }
     }
+    const auto& children = object.Children();
+    // A leaf that cannot take the pointer needs no space worked out.
+    if (!target && children.empty()) return nullptr;
     // The root canvas's own space is the one passed in; below it rectangles place the elements.
     const UiSpace space = depth > 0 && rect ? UiSpace::OfChild(parent, *rect) : parent;
     // What a mask hides cannot be hit either.
     if (masked && !space.ScreenRect().Contains(screen)) return nullptr;
-    const auto& children = object.Children();
     for (std::size_t i = children.size(); i-- > 0;)
     {
         if (i >= children.size()) continue;
-        if (SceneObject* hit = RaycastNode(*children[i], space, screen, depth + 1)) return hit;
+        SceneObject& child = *children[i];
+        if (!child.ActiveInHierarchy()) continue;
+        if (SceneObject* hit = RaycastNode(child, space, screen, depth + 1)) return hit;
     }
     if (target && space.ScreenRect().Contains(screen)) return &object;
     return nullptr;
