@@ -125,8 +125,10 @@ TEST_F(UiFixture, CanvasScaleFactorMatchesWidthHeightOrTheirLogBlend)
         {1080, 1920, {1080, 1920}, 0.0f, 1.0f},        {540, 960, {1080, 1920}, 0.0f, 0.5f},
         {1440, 2560, {1080, 1920}, 1.0f, 4.0f / 3.0f}, {1080, 2400, {1080, 1920}, 0.0f, 1.0f},
         {1080, 2400, {1080, 1920}, 1.0f, 1.25f},       {1080, 2400, {1080, 1920}, 0.5f, std::sqrt(1.25f)},
-        {1080, 2400, {1080, 1920}, 7.0f, 1.25f},
+        {1080, 2400, {1080, 1920}, 7.0f, 1.25f},       {1080, 2400, {540, 1200}, 7.0f, 2.0f},
+        {1080, 2400, {540, 1200}, 0.0f, 2.0f},         {540, 1200, {540, 1200}, 0.0f, 1.0f},
     };
+    // One canvas through the whole table: each change of one input alone must reach the factor.
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH << " match " << c.match);
