@@ -121,12 +121,9 @@ bool RayCapsuleFromOutside(const Vector3& a, const Vector3& b, float radius, con
 // test would, so the answers are the same to the bit: the entry axis is the lowest one that enters last,
 // an axis the ray runs parallel to takes no part unless the origin lies outside its slab, and a NaN
 // distance (a vanishing direction meeting a plane through the origin) takes no part either.
-bool RaySlabs(const Vector3& hv, const Vector3& ov, const Vector3& dv, float& tEnter, float& tExit, int& axis,
-              float& sign)
+// Lanes x, y, z and 0.
+inline bool RaySlabs(__m128 h, __m128 o, __m128 d, float& tEnter, float& tExit, int& axis, float& sign)
 {
-    const __m128 h = _mm_setr_ps(hv.x, hv.y, hv.z, 0.0f);
-    const __m128 o = _mm_setr_ps(ov.x, ov.y, ov.z, 0.0f);
-    const __m128 d = _mm_setr_ps(dv.x, dv.y, dv.z, 0.0f);
     const __m128 zero = _mm_setzero_ps();
     const __m128 minusH = _mm_xor_ps(h, _mm_set1_ps(-0.0f));
     // Lane 3 and the parallel axes: no limit.
@@ -171,16 +168,33 @@ bool RaySlabs(const Vector3& hv, const Vector3& ov, const Vector3& dv, float& tE
     return true;
 }
 
+bool RaySlabs(const Vector3& h, const Vector3& o, const Vector3& d, float& tEnter, float& tExit, int& axis,
+              float& sign)
+{
+    return RaySlabs(_mm_setr_ps(h.x, h.y, h.z, 0.0f), _mm_setr_ps(o.x, o.y, o.z, 0.0f),
+                    _mm_setr_ps(d.x, d.y, d.z, 0.0f), tEnter, tExit, axis, sign);
+}
+
 bool RayBox(const Shape& box, const Vector3& origin, const Vector3& direction, float maxDistance,
             ShapeHit& hit)
 {
-    const Vector3 o = ToLocalPoint(box, origin);
-    const Vector3 d = ToLocalDirection(box, direction);
+    // Into box space with the box's axes as the rows of a matrix, three dot products at once, each summed in
+    // the order Vector3::Dot sums it.
+    const __m128 rowX = _mm_setr_ps(box.axisX.x, box.axisY.x, box.axisZ.x, 0.0f);
+    const __m128 rowY = _mm_setr_ps(box.axisX.y, box.axisY.y, box.axisZ.y, 0.0f);
+    const __m128 rowZ = _mm_setr_ps(box.axisX.z, box.axisY.z, box.axisZ.z, 0.0f);
+    auto local = [&](const Vector3& v)
+    {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(v.x), rowX), _mm_mul_ps(_mm_set1_ps(v.y), rowY)),
+                          _mm_mul_ps(_mm_set1_ps(v.z), rowZ));
+    };
     float tEnter;
     float tExit;
     int axis;
     float sign;
-    if (!RaySlabs(box.halfExtents, o, d, tEnter, tExit, axis, sign)) return false;
+    if (!RaySlabs(_mm_setr_ps(box.halfExtents.x, box.halfExtents.y, box.halfExtents.z, 0.0f),
+                  local(origin - box.center), local(direction), tEnter, tExit, axis, sign))
+        return false;
     if (axis < 0 || tEnter < 0.0f || tEnter > maxDistance) return false;
     hit.distance = tEnter;
     hit.point = origin + direction * tEnter;
