@@ -1,9 +1,11 @@
 // The greedy bot plays real battles in-process: the splash loads the game, the Start menu's Play button
 // is pressed through the input queue, and the bot is called before every frame until the battle ends.
 #include "app/GameHost.h"
+#include "app/bot/BattleView.h"
 #include "app/bot/BoardModel.h"
 #include "app/bot/Bot.h"
 #include "app/input/ScreenTargets.h"
+#include "battle/cannons/Cannon.h"
 #include "board/ButtonsManager.h"
 #include "board/GameButton.h"
 #include "board/GridTile.h"
@@ -367,6 +369,41 @@ TEST_F(BotBattles, AWarmBotAllocatesNothing)
         EXPECT_GE(Kestrune::Core::ButtonsManager::Instance()->MergeCount(), b.merges);
         session.host.Runtime().App().Quit();
     }
+}
+
+// The view keeps each cannon's touching cell and line between snapshots; a connect point that moves must
+// be read again, the same as a fresh view reads it.
+TEST_F(BotBattles, TheViewReadsACannonAgainOnceItsConnectPointMoves)
+{
+    Session session(s_assets->Dir(), DataDir(), 1);
+    Kestrune::App::BattleView kept;
+    ASSERT_TRUE(kept.Refresh());
+    Kestrune::App::BoardModel before;
+    kept.Snapshot(before);
+    kept.Snapshot(before);
+    std::vector<Kestrune::World::Cannon*> cannons;
+    session.host.Runtime().Scenes().FindAll(cannons);
+    ASSERT_FALSE(cannons.empty());
+    ASSERT_TRUE(cannons.front()->connectPoint);
+    Engine::Transform& point = *cannons.front()->connectPoint;
+    point.SetPosition(point.Position() + Engine::Vector3{1.0f, 0.0f, 0.0f});
+
+    Kestrune::App::BoardModel after;
+    kept.Snapshot(after);
+    Kestrune::App::BattleView fresh;
+    ASSERT_TRUE(fresh.Refresh());
+    Kestrune::App::BoardModel expected;
+    fresh.Snapshot(expected);
+    ASSERT_EQ(after.CannonCount(), expected.CannonCount());
+    ASSERT_EQ(after.CannonCount(), before.CannonCount());
+    int changed = 0;
+    for (int c = 0; c < after.CannonCount(); ++c)
+    {
+        EXPECT_EQ(after.TouchOf(c), expected.TouchOf(c)) << "cannon " << c;
+        changed += after.TouchOf(c) == before.TouchOf(c) ? 0 : 1;
+    }
+    EXPECT_EQ(changed, 1);
+    session.host.Runtime().App().Quit();
 }
 
 namespace
