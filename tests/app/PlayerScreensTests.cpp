@@ -184,6 +184,26 @@ TEST_F(PlayerScreens, ThePagedMenusShowTheirFirstPageInsideTheirMask)
     }
 }
 
+// Locked levels wear an even grey-lavender face (the slot's lavender under the locked tint), whatever
+// of the world lies behind the slot: the lanes, the trees and the board behind the page do not show.
+TEST_F(PlayerScreens, TheLevelsMenuShowsItsLockedLevelsOnOpaqueSlots)
+{
+    const std::string viewport = "Interface/Menus/Levels/Screen/Viewport";
+    Screen s;
+    ASSERT_TRUE(Take("shot-levels.jsonl", 0.0, "", {viewport}, s));
+    const Engine::UiRect& v = Rect(s, viewport);
+    const float cx = v.x + v.width * 0.5f, cy = v.y + v.height * 0.5f;
+    const float dx = v.width * 0.357f, dy = v.height * 0.36f;
+    // The first page's slots, three rows of three from the top left; the first level is open.
+    for (int i = 1; i < 9; ++i)
+    {
+        const float x = cx + dx * static_cast<float>(i % 3 - 1), y = cy - dy * static_cast<float>(i / 3 - 1);
+        // A strip of the face left of the number and the lock.
+        const Engine::UiRect face{x - 38.0f, y - 20.0f, 12.0f, 40.0f};
+        EXPECT_GT(ShareNear(s.image, face, {152, 165, 204}, 16), 0.9) << "level " << i + 1 << "'s face";
+    }
+}
+
 TEST_F(PlayerScreens, ThePausePanelShowsTheSettingsWithTheirIcons)
 {
     const std::string settings = "Interface/Menus/Pause/Box/Settings/";
@@ -208,15 +228,23 @@ TEST_F(PlayerScreens, PopupTextsWrapInsideTheirBoxes)
     {
         std::string scenario, box, text;
         Colour ink;
+        std::string icon; // with its main colour
+        Colour iconColour;
     } cases[] = {
-        {"shot-question.jsonl", question + "Box", question + "Box/Question", {43, 45, 66}},
-        {"shot-notification.jsonl", note, note + "/Message", {255, 255, 255}},
+        {"shot-question.jsonl", question + "Box", question + "Box/Question", {43, 45, 66}, "", {}},
+        {"shot-notification.jsonl", note, note + "/Message", {255, 255, 255}, note + "/Icon", {51, 153, 255}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.scenario);
         Screen s;
-        if (!Take(c.scenario, 0.0, "--debug", {c.box, c.text}, s)) continue;
+        std::vector<std::string> paths{c.box, c.text};
+        if (!c.icon.empty()) paths.push_back(c.icon);
+        if (!Take(c.scenario, 0.0, "--debug", paths, s)) continue;
+        if (!c.icon.empty())
+        {
+            EXPECT_GT(ShareNear(s.image, Rect(s, c.icon), c.iconColour, 40), 0.2) << "the icon is drawn";
+        }
         const Engine::UiRect& box = Rect(s, c.box);
         const Engine::UiRect& text = Rect(s, c.text);
         EXPECT_GT(ShareNear(s.image, text, c.ink, 40), 0.005) << "the text is written";
