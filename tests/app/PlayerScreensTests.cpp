@@ -3,6 +3,7 @@
 #include "tests/app/WindowShots.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -133,6 +134,31 @@ TEST_F(PlayerScreens, ABattleStartsWithTheCoinAtTheMoneyTheFirstStepsHintAndNoDe
     // The headless test tool has the debug panel; the player's window does not draw it.
     EXPECT_LT(ShareNear(s.image, Rect(s, debugWin), s.layout.ui.at(debugWin).colour, 30), 0.1)
         << "no debug button on the play screen";
+}
+
+// A kill's reward: coins fly from the fallen enemy up the lane to the money display's coin.
+TEST_F(PlayerScreens, AKillSendsCoinsFlyingFromTheEnemyToTheMoneyDisplay)
+{
+    const std::string coin = "Interface/Menus/Game/Money/Icon";
+    std::vector<std::string> paths{coin};
+    for (int i = 0; i < 4; ++i)
+        paths.push_back("Flying icons/Icon " + std::to_string(i));
+    Screen s;
+    ASSERT_TRUE(Take("shot-reward.jsonl", 0.0, "", paths, s));
+    const Engine::UiRect& display = Rect(s, coin);
+    const float displayX = display.x + display.width * 0.5f, displayY = display.y + display.height * 0.5f;
+    for (std::size_t i = 1; i < paths.size(); ++i)
+    {
+        SCOPED_TRACE(paths[i]);
+        const Engine::UiRect& r = Rect(s, paths[i]);
+        EXPECT_GT(ShareNear(s.image, r, Gold), 0.12) << "a coin in flight";
+        // On the way: right of and below the display's coin, well clear of it, above the board.
+        const float x = r.x + r.width * 0.5f, y = r.y + r.height * 0.5f;
+        EXPECT_GT(std::hypot(x - displayX, y - displayY), 60.0f);
+        EXPECT_GT(x, displayX);
+        EXPECT_LT(y, displayY);
+        EXPECT_GT(y, 480.0f);
+    }
 }
 
 TEST_F(PlayerScreens, TheWinPanelShowsTheStarsEarnedAndTheMoney)
