@@ -50,6 +50,14 @@ void ExpectDimmed(const Image& image, const std::string& what)
         EXPECT_LE(Brightness(image.AtGame(526.0f, y)), 115) << what << " at the right edge, " << y << " up";
 }
 
+// The battle's wave marks (grey, green and orange squares at the top right) lie under a menu's backdrop,
+// dimmed with the world, rather than over the menu.
+const std::string WaveMarks = "BattleArena/BattleHud/WaveSlots";
+void ExpectWaveMarksDimmed(const Image& image, const Engine::UiRect& marks, const std::string& what)
+{
+    EXPECT_LE(BrightestIn(image, marks), 90) << "the wave marks over " << what;
+}
+
 // The player's screens, taken through `kestrune play` in displays from :76 on, each played headless as
 // well to know where its elements are.
 class PlayerScreens : public WindowPlay
@@ -116,10 +124,11 @@ TEST_F(PlayerScreens, TheStartMenuShowsItsButtonsWithTheirIconsOverTheDimmedWorl
 {
     const std::string shopIcon = "Interface/Menus/Start/ShopButton/Icon";
     Screen s;
-    ASSERT_TRUE(Take("window-menu.jsonl", 0.0, "", {PlayButton, shopIcon}, s));
+    ASSERT_TRUE(Take("window-menu.jsonl", 0.0, "", {PlayButton, shopIcon, WaveMarks}, s));
     ExpectButton(s.image, s.layout, PlayButton);
     EXPECT_GT(ShareNear(s.image, Rect(s, shopIcon), {255, 143, 163}), 0.15) << "the shop icon's pink";
     ExpectDimmed(s.image, "the start menu");
+    ExpectWaveMarksDimmed(s.image, Rect(s, WaveMarks), "the start menu");
 }
 
 TEST_F(PlayerScreens, ABattleStartsWithTheCoinAtTheMoneyTheFirstStepsHintAndNoDebugButtons)
@@ -199,7 +208,7 @@ TEST_F(PlayerScreens, ThePagedMenusShowTheirFirstPageInsideTheirMask)
     {
         SCOPED_TRACE(c.scenario);
         Screen s;
-        if (!Take(c.scenario, 0.0, "", {c.viewport}, s)) continue;
+        if (!Take(c.scenario, 0.0, "", {c.viewport, WaveMarks}, s)) continue;
         const Engine::UiRect& v = Rect(s, c.viewport);
         for (const Colour& colour : c.inside)
             EXPECT_GT(ShareNear(s.image, v, colour, 40), 0.001) << colour << " inside the page";
@@ -207,6 +216,7 @@ TEST_F(PlayerScreens, ThePagedMenusShowTheirFirstPageInsideTheirMask)
         const Engine::UiRect right{v.x + v.width + 6.0f, v.y, 540.0f - (v.x + v.width + 6.0f), v.height};
         EXPECT_LE(BrightestIn(s.image, right), 130) << "drawn outside the mask";
         ExpectDimmed(s.image, c.scenario);
+        ExpectWaveMarksDimmed(s.image, Rect(s, WaveMarks), c.scenario);
     }
 }
 
