@@ -7,7 +7,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Loomwork::Modules::WalletSystem
@@ -81,14 +80,10 @@ void WalletDisplay::OnDisable()
 
 void WalletDisplay::HoldFor(float seconds)
 {
-    if (!_followed || !(seconds > 0.0f)) return;
-    if (_countTime >= 0.0f)
-    {
-        // A count under way stops where it is and waits with the rest.
-        _countTime = -1.0f;
-        _changedInHold = true;
-    }
-    _holdLeft = std::max(_holdLeft, seconds);
+    // A hold or count under way is neither extended nor restarted: in a busy battle rewards come
+    // faster than their coins fly, and the number must still move. Its count reaches the newest amount.
+    if (!_followed || !(seconds > 0.0f) || _holdLeft > 0.0f || _countTime >= 0.0f) return;
+    _holdLeft = seconds;
 }
 
 void WalletDisplay::OnModified(const Wallet::WalletModifyData& data)

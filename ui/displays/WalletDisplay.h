@@ -20,7 +20,8 @@ namespace Loomwork::Modules::WalletSystem
 //
 // HoldFor keeps the number shown for a while (icons flying to the display, RewardFlight): changes
 // meanwhile wait, then the number counts up (or down) to the wallet's over countSeconds and the icon
-// is punched once.
+// is punched once. A hold asked for during a hold or a count is ignored: that count reaches the
+// newest amount, so the number moves even when rewards come faster than a hold lasts.
 //
 // Choices: the punch and the count run on real time, like every interface animation. Without a wallet
 // the display warns when enabled and shows nothing.
@@ -47,7 +48,7 @@ public:
 
     // "Wallet Display => " + the wallet's name.
     std::string GetDisplayName() const override;
-    // Keeps the number shown now for `seconds` of real time (a longer hold already running stays).
+    // Keeps the number shown now for `seconds` of real time, unless a hold or count already runs.
     void HoldFor(float seconds);
     // The number on the label.
     int ShownNumber() const { return _shown; }

@@ -134,11 +134,22 @@ TEST_F(DisplayTest, ARewardsCoinsFlyToTheDisplayWhichCountsUpOnceTheyLand)
     Step(13);
     EXPECT_EQ(Shown("Money"), "16");
 
+    // A reward during a hold does not hold longer: the count at its end takes in both.
+    RewardFlight::Announce(*modules->money, 2, {});
+    modules->money->Add(2);
+    Step(18);
+    RewardFlight::Announce(*modules->money, 2, {});
+    modules->money->Add(2);
+    EXPECT_EQ(Shown("Money"), "16");
+    Step(18 + 30);
+    EXPECT_EQ(Shown("Money"), "20") << "counted once the first hold ended";
+    Step(40);
+
     EXPECT_EQ(RewardFlight::Announce(*modules->money, 0, {}), 0) << "nothing to show";
     flight->SetEnabled(false);
     EXPECT_EQ(RewardFlight::Announce(*modules->money, 4, {}), 0);
     modules->money->Add(4);
-    EXPECT_EQ(Shown("Money"), "20") << "shown at once";
+    EXPECT_EQ(Shown("Money"), "24") << "shown at once";
 }
 
 TEST_F(DisplayTest, ASecondPunchRestartsFromScaleOneRatherThanStacking)
