@@ -118,8 +118,22 @@ bool GameButton::CanPlaceIn(const Engine::Vector3& point) const
 
 bool GameButton::StartDrag(const Engine::Vector3& mousePos)
 {
-    (void)mousePos;
     _startPos = GetTransform().Position();
+    // The cells are drawn at the display scale of the moment (half size on a safe area).
+    const Engine::Vector3 shown = buttonsVisual ? buttonsVisual->LocalScale() : Engine::Vector3::One();
+    const Engine::Vector3 grab = mousePos - _startPos;
+    _heldCell = Engine::Vector3::Zero();
+    float nearest = -1.0f;
+    for (const Engine::Ref<Engine::Transform>& checkPoint : checkPoints)
+    {
+        if (!checkPoint) continue;
+        const Engine::Vector3 cell = checkPoint->LocalPosition();
+        const float dx = grab.x - cell.x * shown.x, dz = grab.z - cell.z * shown.z;
+        const float distance = dx * dx + dz * dz;
+        if (nearest >= 0.0f && distance >= nearest) continue;
+        nearest = distance;
+        _heldCell = {Engine::Mathf::RoundToEven(cell.x), 0.0f, Engine::Mathf::RoundToEven(cell.z)};
+    }
     if (boxCollider) boxCollider->SetEnabled(false);
     SetScale(Engine::Vector3::One());
     _startScale = buttonsVisual ? buttonsVisual->LocalScale() : Engine::Vector3::One();
@@ -149,11 +163,13 @@ void GameButton::PlaceOn(IPlaceable* placeable)
     }
     else
     {
-        // The cell comes from where the button is; the tile only says that the drop is on the board.
+        // The tile under the finger takes the held cell; the pivot stands that far from it.
+        const auto* tile = dynamic_cast<Engine::Component*>(placeable);
+        const Engine::Vector3 at = tile ? tile->GetTransform().Position() : GetTransform().Position();
+        const Engine::Vector3 cell =
+            Engine::Vector3{Engine::Mathf::RoundToEven(at.x), 0.0f, Engine::Mathf::RoundToEven(at.z)} -
+            _heldCell;
         Engine::Transform& t = GetTransform();
-        const Engine::Vector3 position = t.Position();
-        const Engine::Vector3 cell{Engine::Mathf::RoundToEven(position.x), 0.0f,
-                                   Engine::Mathf::RoundToEven(position.z)};
         // Tested before the slots change hands, so a refused cell leaves the button with its old slot.
         if (CanPlaceIn(cell))
         {

@@ -97,13 +97,16 @@ public:
     // clear of other buttons' colliders. True without check points.
     bool CanPlaceIn(const Engine::Vector3& point) const;
 
-    // Lifts the button: remembers where it was, turns its collider off, shows it at scale 1 and
-    // tells its slot. Always true for a game button.
+    // Lifts the button: remembers where it was and which of its cells the finger holds (the check
+    // point nearest `mousePos`), turns its collider off, shows it at scale 1 and tells its slot. Always
+    // true for a game button.
     bool StartDrag(const Engine::Vector3& mousePos) override;
     // Eases the button towards the lift point above its start plus `mouseDelta` (world units).
     void UpdateDrag(const Engine::Vector3& mouseDelta) final;
-    // Drops the button: onto a safe area (which may merge it), onto the board cell under the button
-    // (halves rounded to the even cell), or back to where it was lifted when refused.
+    // Drops the button: onto a safe area (which may merge it), onto the board with the cell the finger
+    // holds on the tile given (the tile under the finger, which records the button), or back to where
+    // it was lifted when refused. The lifted button lags behind the finger, so where it floats at the
+    // drop says nothing.
     void PlaceOn(IPlaceable* placeable) final;
 
     // Binds the button to a slot and nothing else (a freshly cloned button).
@@ -120,6 +123,8 @@ private:
 
     InterfaceRef<IPlaceable> _placeable;
     Engine::Vector3 _startPos;
+    // Offset from the pivot to the held cell, whole cells.
+    Engine::Vector3 _heldCell;
     Engine::Vector3 _startScale = Engine::Vector3::One();
 };
 } // namespace Kestrune::Core

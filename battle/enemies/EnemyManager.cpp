@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "modules/wallets/Wallet.h"
+#include "ui/displays/RewardFlight.h"
 
 namespace Kestrune::World
 {
@@ -48,7 +49,11 @@ void EnemyManager::OnEnemyDie(Enemy& enemy)
     if (rewardPopup.IsSet())
         Engine::Runtime::Current().Service<Engine::FloatingNumbers>().Spawn(
             rewardPopup, static_cast<float>(enemy.Reward()), enemy.GetTransform().Position());
-    if (moneyWallet) moneyWallet->Add(enemy.Reward());
+    if (!moneyWallet) return;
+    // Before the Add, so the money display holds its number until the coins land.
+    Loomwork::Modules::WalletSystem::RewardFlight::Announce(*moneyWallet, enemy.Reward(),
+                                                            enemy.GetTransform().Position());
+    moneyWallet->Add(enemy.Reward());
 }
 
 void EnemyManager::OnGameStateChanged(GameState newState, GameState /*oldState*/)

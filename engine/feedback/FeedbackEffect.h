@@ -39,6 +39,11 @@ struct FeedbackEffect
         // target: a burst of every active ParticleEmitter on the target (its children too) at the play
         // position.
         Particles,
+        // target, sprite, count, duration, from: `count` icons fly over the interface to the target (an
+        // interface element), each for `duration` seconds, from `from` (an interface element, or an
+        // object of the world seen by the main camera) or, without it, from the play position as the
+        // main camera sees it (IconFlights).
+        FlyIcons,
     };
 
     Type type = Type::PunchScale;
@@ -57,6 +62,9 @@ struct FeedbackEffect
     std::string sound;
     Template spawnTemplate;
     Ref<ObjectPool> pool;
+    std::string sprite;
+    int count = 5;
+    Ref<SceneObject> from;
 };
 
 template <> struct RecordLayout<FeedbackEffect>
@@ -73,7 +81,10 @@ template <> struct RecordLayout<FeedbackEffect>
                           RecordMember("material", &FeedbackEffect::material),
                           RecordMember("sound", &FeedbackEffect::sound),
                           RecordMember("spawnTemplate", &FeedbackEffect::spawnTemplate),
-                          RecordMember("pool", &FeedbackEffect::pool)};
+                          RecordMember("pool", &FeedbackEffect::pool),
+                          RecordMember("sprite", &FeedbackEffect::sprite),
+                          RecordMember("count", &FeedbackEffect::count),
+                          RecordMember("from", &FeedbackEffect::from)};
     }
 };
 } // namespace Engine

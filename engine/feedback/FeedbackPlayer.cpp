@@ -2,13 +2,16 @@
 
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
+#include "engine/effects/IconFlights.h"
 #include "engine/effects/particles/ParticleEmitter.h"
 #include "engine/feedback/FeedbackSounds.h"
 #include "engine/log/Log.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -22,7 +25,8 @@ static const EnumNames<FeedbackEffect::Type>
                  {FeedbackEffect::Type::Sound, "Sound"},
                  {FeedbackEffect::Type::Spawn, "Spawn"},
                  {FeedbackEffect::Type::Delay, "Delay"},
-                 {FeedbackEffect::Type::Particles, "Particles"}});
+                 {FeedbackEffect::Type::Particles, "Particles"},
+                 {FeedbackEffect::Type::FlyIcons, "FlyIcons"}});
 static const auto registration = ComponentType<FeedbackPlayer>("FeedbackPlayer")
                                      .Field("effects", &FeedbackPlayer::effects)
                                      .Field("unscaledTime", &FeedbackPlayer::unscaledTime);
@@ -69,6 +73,8 @@ float FeedbackPlayer::TotalDuration() const
         else if (e.type == FeedbackEffect::Type::PunchScale || e.type == FeedbackEffect::Type::Flash ||
                  e.type == FeedbackEffect::Type::MaterialSwap)
             end = std::max(end, cursor + length);
+        else if (e.type == FeedbackEffect::Type::FlyIcons)
+            end = std::max(end, cursor + IconFlights::LandingSeconds(FlightOf(e)));
         end = std::max(end, cursor);
     }
     return end;
@@ -153,6 +159,9 @@ void FeedbackPlayer::Start(std::uint32_t index)
         break;
     case FeedbackEffect::Type::Delay:
         break;
+    case FeedbackEffect::Type::FlyIcons:
+        StartFlight(index);
+        break;
     case FeedbackEffect::Type::Particles:
     {
         _emitters.clear();
@@ -226,6 +235,54 @@ void FeedbackPlayer::StartSpawn(std::uint32_t index)
         effect.spawnTemplate.Clone(_position, Quaternion::Identity());
     else
         Warn(index, "has neither a pool nor a template to spawn");
+}
+
+IconFlight FeedbackPlayer::FlightOf(const FeedbackEffect& effect) const
+{
+    IconFlight flight;
+    flight.sprite = effect.sprite;
+    flight.count = effect.count;
+    flight.seconds = effect.duration;
+    flight.unscaledTime = unscaledTime;
+    return flight;
+}
+
+void FeedbackPlayer::StartFlight(std::uint32_t index)
+{
+    const FeedbackEffect& effect = effects[index];
+    SceneObject* target = effect.target.Get();
+    RectTransform* to = target ? target->GetComponent<RectTransform>() : nullptr;
+    if (!to || !to->RootCanvas())
+    {
+        Warn(index, "has no interface element to fly to");
+        return;
+    }
+    IconFlight flight = FlightOf(effect);
+    flight.to = to;
+    const SceneObject* from = effect.from.Get();
+    const RectTransform* fromElement = from ? from->GetComponent<RectTransform>() : nullptr;
+    if (fromElement && fromElement->RootCanvas())
+    {
+        flight.from = fromElement->ScreenPivot();
+    }
+    else
+    {
+        const Camera* camera = Camera::Main();
+        if (!camera)
+        {
+            Warn(index, "has no main camera to see where the icons start");
+            return;
+        }
+        const Vector3 screen = camera->WorldToScreenPoint(from ? from->GetTransform().Position() : _position);
+        flight.from = {screen.x, screen.y};
+    }
+    IconFlights* layer = Runtime::HasCurrent() ? IconFlights::InActiveScene(Runtime::Current()) : nullptr;
+    if (!layer)
+    {
+        Warn(index, "has no active scene to fly icons in");
+        return;
+    }
+    layer->Launch(flight);
 }
 
 void FeedbackPlayer::Stop()

@@ -13,6 +13,8 @@
 
 namespace Engine
 {
+struct IconFlight;
+
 // Plays a list of editor-made effects on request (a click's punch and sound, a death's flash).
 //
 // Effects start in list order. A Delay holds the effects after it back for its duration; every other
@@ -69,6 +71,8 @@ private:
     void StartPunch(std::uint32_t index, Run& run);
     void StartOverride(std::uint32_t index, const Material* replacement);
     void StartSpawn(std::uint32_t index);
+    void StartFlight(std::uint32_t index);
+    IconFlight FlightOf(const FeedbackEffect& effect) const;
     void EndOverrides(std::uint32_t index);
     void Advance(float seconds);
     SceneObject& TargetOf(const FeedbackEffect& effect) const;

@@ -399,6 +399,26 @@ TEST_F(GameScene, ThePadSellsAtRisingPricesWhileTheMoneyLasts)
     }
 }
 
+// Quick drags (a few frames from lift to release) leave the lifted button far behind the finger: it
+// lands on the tile under the finger, the one the drop names, not where it floated.
+TEST_F(GameScene, AQuickDropLandsOnTheTileUnderTheFinger)
+{
+    const Result run = Play("game-fast-drop.jsonl");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::vector<nlohmann::json> button = DumpsOf(run.out, "Button0");
+    ASSERT_EQ(button.size(), 3u) << run.out;
+    const std::pair<float, float> cells[] = {{0, 3}, {0, 0}, {1, 3}};
+    const char* tiles[] = {"Tile13", "Tile10", "Tile23"};
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const std::string drop = std::string("[I] PlayerController: drop on ") + tiles[i];
+        from = run.out.find(drop, from);
+        ASSERT_NE(from, std::string::npos) << drop << "\n" << run.out;
+        EXPECT_EQ(CellOf(button[i]), cells[i]) << "dropped on " << tiles[i];
+    }
+}
+
 // With three bought buttons in the safe areas (the money of earlier battles): the first goes in front of
 // the middle cannon; the second is refused there (taken) and, still on its safe area, merges with the
 // third; the merged button fits behind the first and is refused on the first's cell.

@@ -44,7 +44,7 @@ TEST(Icons, EachIconAndSkinPreviewIsAnSvgOnTheSixtyFourGrid)
 {
     std::vector<fs::path> files;
     for (const char* name : {"coin", "diamond", "star", "lock", "gear", "pause", "play", "music", "sound",
-                             "vibration", "back", "shop", "levels", "hand", "ring"})
+                             "vibration", "back", "shop", "levels", "hand", "ring", "info", "warning"})
         files.push_back(Assets / "icons" / (std::string(name) + ".svg"));
     for (const char* skin : {"classic", "bronze", "copper", "iron", "steel", "jade", "ruby", "sapphire",
                              "emerald", "obsidian", "gold", "crystal"})

@@ -3,6 +3,7 @@
 #include "tests/app/WindowShots.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -47,6 +48,14 @@ void ExpectDimmed(const Image& image, const std::string& what)
 {
     for (float y : {300.0f, 400.0f, 560.0f, 700.0f})
         EXPECT_LE(Brightness(image.AtGame(526.0f, y)), 115) << what << " at the right edge, " << y << " up";
+}
+
+// The battle's wave marks (grey, green and orange squares at the top right) lie under a menu's backdrop,
+// dimmed with the world, rather than over the menu.
+const std::string WaveMarks = "BattleArena/BattleHud/WaveSlots";
+void ExpectWaveMarksDimmed(const Image& image, const Engine::UiRect& marks, const std::string& what)
+{
+    EXPECT_LE(BrightestIn(image, marks), 90) << "the wave marks over " << what;
 }
 
 // The player's screens, taken through `kestrune play` in displays from :76 on, each played headless as
@@ -115,10 +124,11 @@ TEST_F(PlayerScreens, TheStartMenuShowsItsButtonsWithTheirIconsOverTheDimmedWorl
 {
     const std::string shopIcon = "Interface/Menus/Start/ShopButton/Icon";
     Screen s;
-    ASSERT_TRUE(Take("window-menu.jsonl", 0.0, "", {PlayButton, shopIcon}, s));
+    ASSERT_TRUE(Take("window-menu.jsonl", 0.0, "", {PlayButton, shopIcon, WaveMarks}, s));
     ExpectButton(s.image, s.layout, PlayButton);
     EXPECT_GT(ShareNear(s.image, Rect(s, shopIcon), {255, 143, 163}), 0.15) << "the shop icon's pink";
     ExpectDimmed(s.image, "the start menu");
+    ExpectWaveMarksDimmed(s.image, Rect(s, WaveMarks), "the start menu");
 }
 
 TEST_F(PlayerScreens, ABattleStartsWithTheCoinAtTheMoneyTheFirstStepsHintAndNoDebugButtons)
@@ -133,6 +143,31 @@ TEST_F(PlayerScreens, ABattleStartsWithTheCoinAtTheMoneyTheFirstStepsHintAndNoDe
     // The headless test tool has the debug panel; the player's window does not draw it.
     EXPECT_LT(ShareNear(s.image, Rect(s, debugWin), s.layout.ui.at(debugWin).colour, 30), 0.1)
         << "no debug button on the play screen";
+}
+
+// A kill's reward: coins fly from the fallen enemy up the lane to the money display's coin.
+TEST_F(PlayerScreens, AKillSendsCoinsFlyingFromTheEnemyToTheMoneyDisplay)
+{
+    const std::string coin = "Interface/Menus/Game/Money/Icon";
+    std::vector<std::string> paths{coin};
+    for (int i = 0; i < 4; ++i)
+        paths.push_back("Flying icons/Icon " + std::to_string(i));
+    Screen s;
+    ASSERT_TRUE(Take("shot-reward.jsonl", 0.0, "", paths, s));
+    const Engine::UiRect& display = Rect(s, coin);
+    const float displayX = display.x + display.width * 0.5f, displayY = display.y + display.height * 0.5f;
+    for (std::size_t i = 1; i < paths.size(); ++i)
+    {
+        SCOPED_TRACE(paths[i]);
+        const Engine::UiRect& r = Rect(s, paths[i]);
+        EXPECT_GT(ShareNear(s.image, r, Gold), 0.12) << "a coin in flight";
+        // On the way: right of and below the display's coin, well clear of it, above the board.
+        const float x = r.x + r.width * 0.5f, y = r.y + r.height * 0.5f;
+        EXPECT_GT(std::hypot(x - displayX, y - displayY), 60.0f);
+        EXPECT_GT(x, displayX);
+        EXPECT_LT(y, displayY);
+        EXPECT_GT(y, 480.0f);
+    }
 }
 
 TEST_F(PlayerScreens, TheWinPanelShowsTheStarsEarnedAndTheMoney)
@@ -173,7 +208,7 @@ TEST_F(PlayerScreens, ThePagedMenusShowTheirFirstPageInsideTheirMask)
     {
         SCOPED_TRACE(c.scenario);
         Screen s;
-        if (!Take(c.scenario, 0.0, "", {c.viewport}, s)) continue;
+        if (!Take(c.scenario, 0.0, "", {c.viewport, WaveMarks}, s)) continue;
         const Engine::UiRect& v = Rect(s, c.viewport);
         for (const Colour& colour : c.inside)
             EXPECT_GT(ShareNear(s.image, v, colour, 40), 0.001) << colour << " inside the page";
@@ -181,6 +216,27 @@ TEST_F(PlayerScreens, ThePagedMenusShowTheirFirstPageInsideTheirMask)
         const Engine::UiRect right{v.x + v.width + 6.0f, v.y, 540.0f - (v.x + v.width + 6.0f), v.height};
         EXPECT_LE(BrightestIn(s.image, right), 130) << "drawn outside the mask";
         ExpectDimmed(s.image, c.scenario);
+        ExpectWaveMarksDimmed(s.image, Rect(s, WaveMarks), c.scenario);
+    }
+}
+
+// Locked levels wear an even grey-lavender face (the slot's lavender under the locked tint), whatever
+// of the world lies behind the slot: the lanes, the trees and the board behind the page do not show.
+TEST_F(PlayerScreens, TheLevelsMenuShowsItsLockedLevelsOnOpaqueSlots)
+{
+    const std::string viewport = "Interface/Menus/Levels/Screen/Viewport";
+    Screen s;
+    ASSERT_TRUE(Take("shot-levels.jsonl", 0.0, "", {viewport}, s));
+    const Engine::UiRect& v = Rect(s, viewport);
+    const float cx = v.x + v.width * 0.5f, cy = v.y + v.height * 0.5f;
+    const float dx = v.width * 0.357f, dy = v.height * 0.36f;
+    // The first page's slots, three rows of three from the top left; the first level is open.
+    for (int i = 1; i < 9; ++i)
+    {
+        const float x = cx + dx * static_cast<float>(i % 3 - 1), y = cy - dy * static_cast<float>(i / 3 - 1);
+        // A strip of the face left of the number and the lock.
+        const Engine::UiRect face{x - 38.0f, y - 20.0f, 12.0f, 40.0f};
+        EXPECT_GT(ShareNear(s.image, face, {152, 165, 204}, 16), 0.9) << "level " << i + 1 << "'s face";
     }
 }
 
@@ -208,15 +264,23 @@ TEST_F(PlayerScreens, PopupTextsWrapInsideTheirBoxes)
     {
         std::string scenario, box, text;
         Colour ink;
+        std::string icon; // with its main colour
+        Colour iconColour;
     } cases[] = {
-        {"shot-question.jsonl", question + "Box", question + "Box/Question", {43, 45, 66}},
-        {"shot-notification.jsonl", note, note + "/Message", {255, 255, 255}},
+        {"shot-question.jsonl", question + "Box", question + "Box/Question", {43, 45, 66}, "", {}},
+        {"shot-notification.jsonl", note, note + "/Message", {255, 255, 255}, note + "/Icon", {51, 153, 255}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.scenario);
         Screen s;
-        if (!Take(c.scenario, 0.0, "--debug", {c.box, c.text}, s)) continue;
+        std::vector<std::string> paths{c.box, c.text};
+        if (!c.icon.empty()) paths.push_back(c.icon);
+        if (!Take(c.scenario, 0.0, "--debug", paths, s)) continue;
+        if (!c.icon.empty())
+        {
+            EXPECT_GT(ShareNear(s.image, Rect(s, c.icon), c.iconColour, 40), 0.2) << "the icon is drawn";
+        }
         const Engine::UiRect& box = Rect(s, c.box);
         const Engine::UiRect& text = Rect(s, c.text);
         EXPECT_GT(ShareNear(s.image, text, c.ink, 40), 0.005) << "the text is written";

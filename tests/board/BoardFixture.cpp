@@ -115,7 +115,8 @@ std::string BoardFixture::NameOf(const GameButton* button)
 
 void BoardFixture::Drop(GameButton& button, const Engine::Vector3& at, Kestrune::Core::IPlaceable* slot)
 {
-    button.StartDrag(at);
+    // The finger holds the pivot's cell.
+    button.StartDrag(button.GetTransform().Position());
     button.GetTransform().SetPosition(at);
     button.PlaceOn(slot);
 }

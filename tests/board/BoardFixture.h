@@ -78,7 +78,8 @@ protected:
     // The object name of a button; "-" for null.
     static std::string NameOf(const Kestrune::Core::GameButton* button);
 
-    // The drop as the player input does it: lift, carry to `at` (world position of the pivot), drop.
+    // The drop as the player input does it: lift with the finger on the pivot's cell, carry to `at`
+    // (world position of the pivot), drop.
     static void Drop(Kestrune::Core::GameButton& button, const Engine::Vector3& at,
                      Kestrune::Core::IPlaceable* slot);
     // Lifts `button` from where it is and drops it on the tile of cell (x, z).

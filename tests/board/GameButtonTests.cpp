@@ -248,37 +248,52 @@ TEST_F(GameButtonDrag, TheMiddlePointFollowsTheDisplayScale)
     ExpectNear(across.MiddlePoint(), {0.25f, 0, 0});
 }
 
-// Where a button lands when dropped on the board with its pivot at (x, 0.5, z): halves go to the even
-// neighbour, on x and on z.
-struct RoundingCase
+// A drop on the board: the button lifted from `from` with the finger on its cell `held` floats at
+// `floating` (it lags behind the finger) when released over the tile at `tile`.
+struct TileDropCase
 {
-    float x, z;
-    float cellX, cellZ;
+    int kind;
+    Vector3 from;
+    int held; // index of the check point under the finger
+    Vector3 floating;
+    Vector3 tile;
+    Vector3 pivot; // where it stands after
 };
 
-TEST_F(GameButtonDrop, TheCellIsTheButtonsOwnPositionRoundedHalfToEven)
+TEST_F(GameButtonDrop, TheTileUnderTheFingerTakesTheHeldCellWhereverTheLiftedButtonFloats)
 {
     for (int x = -3; x <= 4; ++x)
         for (int z = -1; z <= 2; ++z)
             Place("templates/board/GridTile.json", {static_cast<float>(x), 0, static_cast<float>(z)});
-    Kestrune::Core::GridTile* anyTile = nullptr;
-    for (const auto& root : scene.Roots())
-        if (root->GetComponent<Kestrune::Core::GridTile>())
-            anyTile = root->GetComponent<Kestrune::Core::GridTile>();
-    ASSERT_NE(anyTile, nullptr);
-
-    const RoundingCase cases[] = {
-        {2.5f, 0, 2, 0}, {3.5f, 0, 4, 0},  {-2.5f, 0, -2, 0}, {-1.5f, 0, -2, 0}, {0.5f, 0, 0, 0},
-        {1.5f, 0, 2, 0}, {2.49f, 0, 2, 0}, {2.51f, 0, 3, 0},  {-0.5f, 0, 0, 0},  {1, 0.5f, 1, 0},
-        {1, 1.5f, 1, 2}, {1, -0.5f, 1, 0}, {1, 0.49f, 1, 0},  {1, 1.51f, 1, 2},  {3.5f, 1.5f, 4, 2},
-    };
-    for (const RoundingCase& c : cases)
+    const auto tileAt = [this](const Vector3& at)
     {
-        SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
-        GameButton& button = Spawn(0, {10, 0, 10});
-        // The tile given does not decide the cell: any tile says the drop is on the board.
-        Drop(button, {c.x, GameButton::LiftHeight, c.z}, anyTile);
-        ExpectNear(button.GetTransform().Position(), {c.cellX, 0, c.cellZ});
+        for (const auto& root : scene.Roots())
+            if (auto* tile = root->GetComponent<Kestrune::Core::GridTile>())
+                if (Vector3::Distance(root->GetTransform().Position(), at) < 1e-3f) return tile;
+        return static_cast<Kestrune::Core::GridTile*>(nullptr);
+    };
+
+    const TileDropCase cases[] = {
+        {0, {0, 0, 0}, 0, {0.4f, 0.5f, 0.2f}, {2, 0, 1}, {2, 0, 1}},    // a quick drop: far behind
+        {0, {0, 0, 0}, 0, {2.5f, 0.5f, 1.5f}, {2, 0, 1}, {2, 0, 1}},    // a half does not matter
+        {0, {1, 0, 1}, 0, {3.6f, 0.5f, -0.6f}, {-3, 0, 2}, {-3, 0, 2}}, // past the tile
+        {2, {0, 0, 0}, 1, {0.2f, 0.5f, 0.1f}, {4, 0, 2}, {3, 0, 2}},    // two cells, held by the second
+        {2, {0, 0, 0}, 0, {0.2f, 0.5f, 0.1f}, {3, 0, 2}, {3, 0, 2}},    // the same, held by the first
+        {4, {1, 0, 0}, 1, {1, 0.5f, 0.4f}, {-2, 0, 2}, {-2, 0, 1}},     // two cells deep, the far one
+    };
+    for (const TileDropCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " onto " << c.tile.x << ", " << c.tile.z);
+        GameButton& button = Spawn(c.kind, c.from);
+        ASSERT_LT(static_cast<std::size_t>(c.held), button.checkPoints.size());
+        Kestrune::Core::GridTile* tile = tileAt(c.tile);
+        ASSERT_NE(tile, nullptr);
+        button.StartDrag(c.from + button.checkPoints[c.held]->LocalPosition() + Vector3{0.1f, 0, -0.15f});
+        button.GetTransform().SetPosition(c.floating);
+        button.PlaceOn(tile);
+        ExpectNear(button.GetTransform().Position(), c.pivot);
+        EXPECT_EQ(button.Placeable(), tile);
+        EXPECT_EQ(tile->CurrentGameButton(), &button);
         EXPECT_TRUE(button.boxCollider->Enabled());
         Engine::Destroy(button.Owner());
         Frames(1);

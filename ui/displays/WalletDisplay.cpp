@@ -2,9 +2,12 @@
 
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+
+#include <cmath>
 
 namespace Loomwork::Modules::WalletSystem
 {
@@ -23,7 +26,8 @@ const auto registration = Engine::ComponentType<WalletDisplay>("WalletDisplay")
                               .Field("wallet", &WalletDisplay::wallet)
                               .Field("walletImage", &WalletDisplay::walletImage)
                               .Field("animateWhenUpdated", &WalletDisplay::animateWhenUpdated)
-                              .Field("iconToAnimate", &WalletDisplay::iconToAnimate);
+                              .Field("iconToAnimate", &WalletDisplay::iconToAnimate)
+                              .Field("countSeconds", &WalletDisplay::countSeconds);
 } // namespace
 
 std::string WalletDisplay::GetDisplayName() const
@@ -60,7 +64,11 @@ void WalletDisplay::OnEnable()
     }
     _followed = wallet;
     _id = _event->Subscribe([this](Wallet::WalletModifyData data) { OnModified(data); });
-    UpdateNumber(shown);
+    _holdLeft = 0.0f;
+    _countTime = -1.0f;
+    _changedInHold = false;
+    _target = shown;
+    Show(shown);
 }
 
 void WalletDisplay::OnDisable()
@@ -70,11 +78,63 @@ void WalletDisplay::OnDisable()
     _event = nullptr;
 }
 
+void WalletDisplay::HoldFor(float seconds)
+{
+    // A hold or count under way is neither extended nor restarted: in a busy battle rewards come
+    // faster than their coins fly, and the number must still move. Its count reaches the newest amount.
+    if (!_followed || !(seconds > 0.0f) || _holdLeft > 0.0f || _countTime >= 0.0f) return;
+    _holdLeft = seconds;
+}
+
 void WalletDisplay::OnModified(const Wallet::WalletModifyData& data)
 {
-    UpdateNumber(data.CurrentAmount);
+    _target = data.CurrentAmount;
+    const bool punches = data.Operation != Shared::ModifyOperation::Reset;
+    if (_holdLeft > 0.0f || _countTime >= 0.0f)
+    {
+        _changedInHold = _changedInHold || punches;
+        return;
+    }
+    Show(data.CurrentAmount);
+    if (punches) Punch();
+}
+
+void WalletDisplay::OnFrame()
+{
+    if (_holdLeft <= 0.0f && _countTime < 0.0f) return;
+    const float step = Engine::Clock().UnscaledDeltaTime();
+    if (_holdLeft > 0.0f)
+    {
+        _holdLeft -= step;
+        if (_holdLeft > 0.0f) return;
+        _holdLeft = 0.0f;
+        if (_changedInHold) Punch();
+        _changedInHold = false;
+        _countFrom = _shown;
+        _countTime = 0.0f;
+    }
+    _countTime += step;
+    if (countSeconds <= 0.0f || _countTime >= countSeconds)
+    {
+        _countTime = -1.0f;
+        Show(_target);
+        return;
+    }
+    const float share = _countTime / countSeconds;
+    Show(_countFrom + static_cast<int>(std::lround(static_cast<float>(_target - _countFrom) * share)));
+}
+
+void WalletDisplay::Show(int value)
+{
+    if (value == _shown && _countTime > 0.0f) return;
+    _shown = value;
+    UpdateNumber(value);
+}
+
+void WalletDisplay::Punch()
+{
     Engine::Transform* icon = iconToAnimate.Get();
-    if (!animateWhenUpdated || data.Operation == Shared::ModifyOperation::Reset || !icon) return;
+    if (!animateWhenUpdated || !icon) return;
     Engine::Tweens::Kill(icon);
     icon->SetLocalScale(Engine::Vector3::One());
     Engine::Tweens::PunchScale(*icon, Engine::Vector3{0.1f, 0.1f, 0.1f}, 0.2f, 10, 1.0f).SetUnscaled(true);

@@ -1,9 +1,11 @@
 #include "ui/popups/NotificationPopup.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/WaitForTween.h"
+#include "engine/ui/SpriteSizes.h"
 #include "ui/popups/NotificationManager.h"
 
 #include <fmt/format.h>
@@ -68,7 +70,11 @@ void NotificationPopup::Show(const NotificationData& data)
     {
         icon->spriteName = data.Sprite;
         icon->SetEnabled(!data.Sprite.empty());
-        if (!data.Sprite.empty()) icon->SetNativeSize();
+        // A sprite of no known size (an icon drawn from SVG at any size) keeps the authored box.
+        Engine::Vector2 size;
+        if (!data.Sprite.empty() && Engine::Runtime::HasCurrent() &&
+            Engine::Runtime::Current().Service<Engine::SpriteSizes>().TryGetSize(data.Sprite, size))
+            icon->SetNativeSize();
     }
     Owner().SetActive(true);
 }

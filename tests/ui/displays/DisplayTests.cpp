@@ -1,9 +1,12 @@
 #include "core/GameManager.h"
+#include "engine/effects/IconFlights.h"
+#include "engine/feedback/FeedbackPlayer.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/FrameworkUiFixture.h"
 #include "ui/displays/CurrentLevelDisplay.h"
+#include "ui/displays/RewardFlight.h"
 #include "ui/displays/ScoreDisplay.h"
 #include "ui/displays/WalletDisplay.h"
 
@@ -14,6 +17,7 @@ using InterfaceTesting::FrameworkUiTest;
 using Loomwork::Modules::LevelsSystem::CurrentLevelDisplay;
 using Loomwork::Modules::ScoreSystem::ScoreDisplay;
 using Loomwork::Modules::ScoreSystem::ScoreType;
+using Loomwork::Modules::WalletSystem::RewardFlight;
 using Loomwork::Modules::WalletSystem::WalletDisplay;
 
 namespace
@@ -77,6 +81,75 @@ TEST_F(DisplayTest, AWalletDisplayFollowsTheBalanceAndPunchesItsIcon)
     Step(3);
     EXPECT_EQ(Shown("Money"), "x10");
     EXPECT_FLOAT_EQ(icon->LocalScale().x, 1.0f) << "a reset is not punched";
+}
+
+// A reward announced for the display's wallet: coins fly from the source to the display's icon, the
+// number waits for them and then counts up; a display that is not shown neither flies nor waits.
+TEST_F(DisplayTest, ARewardsCoinsFlyToTheDisplayWhichCountsUpOnceTheyLand)
+{
+    WalletDisplay* display = nullptr;
+    RewardFlight* flight = nullptr;
+    build = [&](Scene&)
+    {
+        display = &Display<WalletDisplay>("Money");
+        display->wallet = modules->money.get();
+        display->countSeconds = 0.4f;
+        SceneObject& icon = Element(*canvasObject, "Icon", -400, 800, 80, 80).Owner();
+        SceneObject& source = Element(*canvasObject, "Source", 0, -200, 10, 10).Owner();
+        SceneObject& holder = Element(*canvasObject, "Reward", 0, 0, 10, 10).Owner();
+        auto& player = holder.AddComponent<FeedbackPlayer>();
+        player.unscaledTime = true;
+        FeedbackEffect coins;
+        coins.type = FeedbackEffect::Type::FlyIcons;
+        coins.target = &icon;
+        coins.from = &source;
+        coins.sprite = "coin";
+        coins.count = 3;
+        coins.duration = 0.5f;
+        player.effects = {coins};
+        flight = &holder.AddComponent<RewardFlight>();
+        flight->wallet = modules->money.get();
+        flight->feedbacks = &player;
+        flight->display = display;
+    };
+    options.withModules = true;
+    LoadNow("Splash");
+    LoadNow("Menus");
+    Step();
+    ASSERT_EQ(Shown("Money"), "10");
+
+    EXPECT_EQ(RewardFlight::Announce(*modules->money, 6, {}), 1);
+    modules->money->Add(6);
+    EXPECT_EQ(Shown("Money"), "10") << "held while the coins fly";
+    IconFlights* layer = IconFlights::InActiveScene(*runtime);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Flying(), 3);
+    // The last coin leaves 0.12 s after the first and lands 0.62 s after the announcement.
+    Step(36);
+    EXPECT_EQ(Shown("Money"), "10");
+    EXPECT_EQ(layer->Flying(), 1);
+    Step(12); // 0.2 s into the count of 0.4 s
+    EXPECT_EQ(layer->Flying(), 0);
+    EXPECT_EQ(Shown("Money"), "13");
+    Step(13);
+    EXPECT_EQ(Shown("Money"), "16");
+
+    // A reward during a hold does not hold longer: the count at its end takes in both.
+    RewardFlight::Announce(*modules->money, 2, {});
+    modules->money->Add(2);
+    Step(18);
+    RewardFlight::Announce(*modules->money, 2, {});
+    modules->money->Add(2);
+    EXPECT_EQ(Shown("Money"), "16");
+    Step(18 + 30);
+    EXPECT_EQ(Shown("Money"), "20") << "counted once the first hold ended";
+    Step(40);
+
+    EXPECT_EQ(RewardFlight::Announce(*modules->money, 0, {}), 0) << "nothing to show";
+    flight->SetEnabled(false);
+    EXPECT_EQ(RewardFlight::Announce(*modules->money, 4, {}), 0);
+    modules->money->Add(4);
+    EXPECT_EQ(Shown("Money"), "24") << "shown at once";
 }
 
 TEST_F(DisplayTest, ASecondPunchRestartsFromScaleOneRatherThanStacking)

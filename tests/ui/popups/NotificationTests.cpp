@@ -116,6 +116,20 @@ TEST_F(NotificationTest, AKindWithoutAnIconShowsNoPicture)
     EXPECT_FALSE(log.Contains("sprite", LogLevel::Warning));
 }
 
+// Icons drawn from SVG files have no size of their own: the icon keeps the box its template gives.
+TEST_F(NotificationTest, AnIconOfNoKnownSizeKeepsItsBoxQuietly)
+{
+    manager->icons = {{NotificationIconType::Warning, "warning"}};
+    SetUpService();
+    manager->Notify("Careful", 2.0f, NotificationIconType::Warning, false);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(iconImage->spriteName, "warning");
+    EXPECT_TRUE(iconImage->Enabled());
+    EXPECT_FLOAT_EQ(iconImage->Owner().GetComponent<RectTransform>()->sizeDelta.x, 10.0f);
+    for (const LogCapture::Line& line : log.Lines())
+        EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+}
+
 TEST_F(NotificationTest, NormalRequestsAreDroppedWithoutATraceUntilThePopupIsHidden)
 {
     DebugSwitch::Set(true);
