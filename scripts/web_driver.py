@@ -10,6 +10,7 @@ Screenshots go to the output folder. Exit status 0 when every check passed (a ch
 cannot make yet is reported as skipped), 1 otherwise.
 
 Usage: scripts/web_driver.py SITE_FOLDER OUTPUT_FOLDER
+       scripts/web_driver.py --startup N SITE_FOLDER   (start-up to the start menu, N fresh browsers)
 """
 
 import base64
@@ -469,7 +470,30 @@ def serve(site):
     return server
 
 
+def measure_startup(site, runs):
+    """Times from the start of the navigation to the start menu, each in a fresh browser (cold cache)."""
+    server = serve(site)
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    times = []
+    for run in range(runs):
+        profile = tempfile.mkdtemp(prefix="kestrune-chromium-")
+        browser = Browser(profile)
+        try:
+            _, _, page_ms = Game(browser).open(base)
+            times.append(page_ms)
+            print("start-up run %d: start menu after %.0f ms" % (run + 1, page_ms), flush=True)
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+    server.shutdown()
+    times.sort()
+    print("start-up: median %.0f ms, min %.0f, max %.0f over %d runs" % (times[len(times) // 2], times[0], times[-1], runs))
+    return 0
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--startup":
+        return measure_startup(sys.argv[3], int(sys.argv[2]))
     if len(sys.argv) != 3:
         print(__doc__)
         return 2

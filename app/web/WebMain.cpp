@@ -22,6 +22,12 @@
 #include <cstdio>
 #include <emscripten/emscripten.h>
 
+// Builds that keep the stores' folder in the page's IndexedDB mount it before the stores open.
+#if __has_include("engine/storage/WebFiles.h")
+#include "engine/storage/WebFiles.h"
+#define KESTRUNE_WEB_FILES 1
+#endif
+
 namespace Kestrune::App
 {
 namespace
@@ -105,12 +111,10 @@ void Frame(void* arg)
         Engine::Log::Info("The page is closing: values saved");
     }
 }
-} // namespace
-} // namespace Kestrune::App
 
-int main()
+// Starts the game on the page; false when it cannot (the page shows why).
+bool Start()
 {
-    using namespace Kestrune::App;
     HostOptions options;
     options.assetsDir = AssetsFolder;
     options.dataDir = DataFolder;
@@ -123,15 +127,28 @@ int main()
     auto* session = new WebSession(options);
     session->frameStats = HasPageParameter("stats") != 0;
     ServeDebugControl(session->host.Runtime(), debug);
-    if (!session->page.Open(FontFile)) return 1;
+    if (!session->page.Open(FontFile)) return false;
     if (debug) WatchFromThePage(session->host, session->page);
     if (!session->host.LoadFirstScene(""))
     {
         WebPage::ShowMessage("The game's first scene did not load (the browser's console says why).");
-        return 1;
+        return false;
     }
     std::fflush(stdout);
     // 0 frames a second: the browser's frame callback paces the loop.
     emscripten_set_main_loop_arg(Frame, session, 0, 0);
+    return true;
+}
+} // namespace
+} // namespace Kestrune::App
+
+int main()
+{
+#if defined(KESTRUNE_WEB_FILES)
+    // The stores read their files as they open: the folder's files come from IndexedDB first.
+    Engine::WebFiles::Mount(Kestrune::App::DataFolder, [](bool) { Kestrune::App::Start(); });
     return 0;
+#else
+    return Kestrune::App::Start() ? 0 : 1;
+#endif
 }

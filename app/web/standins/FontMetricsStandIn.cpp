@@ -1,10 +1,8 @@
-// Without a TrueType reader in the browser build, text is measured by the toolkit's estimate and the
-// painter draws no glyphs (it says so once, when the atlas does not open).
-// The classes keep the desktop's fields, which these stand-ins never read.
+// Without a TrueType reader in the browser build, text is measured by the toolkit's estimate.
+// The class keeps the desktop's fields, which this stand-in never reads.
 #pragma clang diagnostic ignored "-Wunused-private-field"
 
 #include "engine/log/Log.h"
-#include "engine/render/gl/ui/GlyphAtlas.h"
 #include "engine/ui/FontMetrics.h"
 
 namespace Engine
@@ -32,19 +30,4 @@ const FontMetrics& FontMetrics::Estimate()
     static const FontMetrics estimate;
     return estimate;
 }
-
-GlyphAtlas::~GlyphAtlas() = default;
-
-bool GlyphAtlas::Init(const std::string& fontPath)
-{
-    Log::Error("GlyphAtlas: no glyphs are rendered in this build (font " + fontPath + ")");
-    return false;
-}
-
-const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t /*codePoint*/)
-{
-    return nullptr;
-}
-
-void GlyphAtlas::Upload() {}
 } // namespace Engine
