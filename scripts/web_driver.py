@@ -5,7 +5,8 @@ Serves the site folder (index.html, kestrune_web.js, .wasm, .data) on 127.0.0.1,
 WebGL2 on SwiftShader and talks to it over the DevTools protocol on a pipe. Checks, in order: the
 start menu renders; a click on Play starts the battle; a purchase, a drag onto the board and taps fire
 a shot; the debug win key wins level 1; the reloaded page starts on level 2 with the money kept; the
-frame times of a battle; a browser without WebGL2 and a missing data file each get a plain message.
+frame times of a battle with a hundred enemies; a browser without WebGL2 and a missing data file each
+get a plain message.
 Screenshots go to the output folder. Exit status 0 when every check passed (a check the build
 cannot make yet is reported as skipped), 1 otherwise.
 
@@ -373,18 +374,6 @@ def play(site, out, report):
         report.check(shot > 0, "taps on the placed button fire a shot", "%d projectile(s) flying after %d tap(s)" % (shot, taps))
         browser.screenshot(os.path.join(out, "3-shot.png"))
 
-        # A busy battle: taps as fast as a player's while the wave walks, frame times logged by the page.
-        since = len(browser.console)
-        deadline = time.monotonic() + 6.0
-        while time.monotonic() < deadline:
-            browser.click(*game.where(BUTTON))
-            time.sleep(0.08)
-        stats = [l for l in browser.console[since:] if "frame-stats " in l]
-        for line in stats:
-            report.note(line)
-        report.check(len(stats) >= 4, "the battle's frame times are logged", "%d per-second lines" % len(stats))
-        browser.screenshot(os.path.join(out, "4-busy-battle.png"))
-
         before_win = game.state()
         since = len(browser.console)
         browser.key("ShiftLeft", "Shift", 8)
@@ -427,6 +416,8 @@ def play(site, out, report):
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
 
+    busy_battle(base, out, report)
+
     # A data file the server does not have: the page names it.
     browser = Browser(tempfile.mkdtemp(prefix="kestrune-chromium-"))
     try:
@@ -437,6 +428,60 @@ def play(site, out, report):
     finally:
         browser.close()
         server.shutdown()
+
+
+def crowded_wave():
+    """Level 1's first wave as a hundred grunts in ten rows of ten, walking towards the board."""
+    children = [{"template": "templates/battle/enemies/Grunt.json", "name": "Grunt%d" % (row * 10 + column),
+                 "transform": {"position": [-2.25 + 0.5 * column, 0.0, -1.0 * row]}}
+                for row in range(10) for column in range(10)]
+    return json.dumps({"root": {"name": "Wave1", "components": [{"type": "Wave"}], "children": children}})
+
+
+def busy_battle(base, out, report):
+    """Frame times of a battle with a hundred enemies on the screen, logged by the page (?stats)."""
+    profile = tempfile.mkdtemp(prefix="kestrune-chromium-")
+    browser = Browser(profile)
+    try:
+        # The page's files are unpacked before the program starts; the crowded wave is written over the
+        # first one then (the page's own script assigns Module, which the setter catches).
+        browser.page("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            (function() {
+              var wave = %s, kept;
+              Object.defineProperty(window, 'Module', { configurable: true,
+                get: function() { return kept; },
+                set: function(m) {
+                  kept = m;
+                  m.onRuntimeInitialized = function() {
+                    FS.writeFile('/assets/templates/battle/waves/Wave1.json', wave);
+                  };
+                } });
+            })();""" % json.dumps(crowded_wave())})
+        game = Game(browser)
+        since, _, _ = game.open(base + "?debug&stats")
+        time.sleep(0.5)
+        browser.key("ShiftLeft", "Shift", 8)
+        time.sleep(0.1)
+        browser.key("KeyS", "S", 8)
+        time.sleep(0.1)
+        browser.key("KeyS", "S", 8, "keyUp")
+        browser.key("ShiftLeft", "Shift", 0, "keyUp")
+        started = browser.wait_console(r"New State => InGame", 10, since)
+        if not report.check(bool(started), "the crowded battle starts with the debug key (left Shift with S)"):
+            return
+        since = len(browser.console)
+        time.sleep(6.0)
+        stats = [l for l in browser.console[since:] if "frame-stats " in l]
+        for line in stats:
+            report.note(line)
+        crowd = max([int(m.group(1)) for m in (re.search(r"enemies=(\d+)", l) for l in stats) if m] or [0])
+        report.check(len(stats) >= 4 and crowd == 100, "the frame times of a battle with a hundred enemies are logged",
+                     "%d per-second lines, up to %d enemies alive" % (len(stats), crowd))
+        busy = browser.screenshot(os.path.join(out, "4-busy-battle.png"))
+        report.check(busy.distinct_colours() > 40, "the crowded battle is drawn")
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def wait_message(browser, timeout=30):
