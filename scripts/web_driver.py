@@ -239,9 +239,15 @@ class Browser:
         time.sleep(0.3)  # the finger rests on the tile before it lifts, as a player's does
         self.mouse("mouseReleased", *end)
 
+    def touch(self, x, y):
+        self.page("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y, "id": 1}]})
+        time.sleep(0.05)
+        self.page("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def key(self, code, key, modifiers=0, kind="keyDown"):
         self.page("Input.dispatchKeyEvent", {"type": kind, "code": code, "key": key, "modifiers": modifiers,
-                                              "windowsVirtualKeyCode": ord(key.upper()[0]) if len(key) == 1 else 16})
+                                              "windowsVirtualKeyCode": ord(key.upper()[0]) if len(key) == 1 else
+                                              {"Shift": 16, "Escape": 27}.get(key, 0)})
 
     def close(self):
         try:
@@ -403,6 +409,19 @@ def play(site, out, report):
                          "the reloaded page starts on level 2 with the money kept",
                          "level %s, money %s (saved %s)" % (reloaded["level"], money(reloaded), money(after_win)))
         browser.screenshot(os.path.join(out, "6-reloaded.png"))
+
+        # A finger plays as the mouse does; Escape pauses.
+        since = len(browser.console)
+        browser.touch(*game.where(PLAY))
+        started = browser.wait_console(r"New State => InGame", 10, since)
+        report.check(bool(started), "a touch on Play starts the battle")
+        if started:
+            time.sleep(0.5)
+            browser.key("Escape", "Escape")
+            time.sleep(0.1)
+            browser.key("Escape", "Escape", 0, "keyUp")
+            paused = game.wait_state(lambda s: s["paused"], 3, "a pause")
+            report.check(paused["paused"], "Escape pauses the battle", "time scale %s" % paused["timeScale"])
 
         # A browser without WebGL2 gets a plain message, not a blank canvas.
         browser.page("Page.addScriptToEvaluateOnNewDocument", {"source":
