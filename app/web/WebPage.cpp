@@ -38,6 +38,9 @@ EM_JS(void, ListenForPageHide, (), {
         });
 });
 
+// The application's links (only http and https reach here) open in a new tab, not holding this page.
+EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*user*/)
 {
     if (!s_page || event->button != 0) return EM_FALSE;
@@ -86,6 +89,7 @@ WebPage::WebPage(GameHost& host) : _host(host) {}
 WebPage::~WebPage()
 {
     if (s_page == this) s_page = nullptr;
+    _host.Runtime().App().SetLinkOpener({});
     if (_gl) _gl->MakeCurrent();
     _renderer.reset();
     _gl.reset();
@@ -122,6 +126,12 @@ bool WebPage::Open(const std::string& fontPath)
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
     ListenForPageHide();
+    _host.Runtime().App().SetLinkOpener(
+        [](const std::string& url)
+        {
+            OpenInNewTab(url.c_str());
+            return true;
+        });
     Engine::Log::Info("Canvas drawn at " + std::to_string(PixelWidth()) + "x" +
                       std::to_string(PixelHeight()) + " pixels by " + _gl->Renderer() + " (" +
                       _gl->Version() + ")");

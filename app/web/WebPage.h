@@ -21,7 +21,8 @@ class GameHost;
 // device pixel ratio. It feeds the host's Input from the page's events: the left mouse button and the
 // first finger of a touch are finger 0 (in the game's pixel space), keys by where they sit
 // (KeyCodes.h, repeats dropped); the page becoming hidden or shown is the application's focus, and
-// the page's hide (`pagehide`) its quit notice, so the framework saves. One page at a time.
+// the page's hide (`pagehide`) its quit notice, so the framework saves. The application's links open
+// in a new tab. One page at a time.
 class WebPage
 {
 public:
