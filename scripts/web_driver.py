@@ -31,6 +31,7 @@ import time
 import zlib
 
 WIDTH, HEIGHT = 540, 960
+SIDE = 90  # the page beside the canvas in the main run, CSS pixels
 PLAY = "Interface/Menus/Start/Play"
 PAD = "Board/PurchaseArea/Pad"
 SAFE_AREA = "Board/PurchaseArea/SafeArea0"
@@ -111,7 +112,7 @@ def distance(a, b):
 
 
 class Browser:
-    def __init__(self, profile, extra_args=()):
+    def __init__(self, profile, width=WIDTH, extra_args=()):
         commands_read, self._commands = os.pipe()
         self._replies, replies_write = os.pipe()
 
@@ -122,7 +123,7 @@ class Browser:
         args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--user-data-dir=" + profile, "--window-size=%d,%d" % (WIDTH, HEIGHT)]
+                "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, HEIGHT)]
         if os.geteuid() == 0:
             args.append("--no-sandbox")
         args += list(extra_args) + ["about:blank"]
@@ -142,7 +143,7 @@ class Browser:
         self.page("Runtime.enable")
         self.page("Page.enable")
         self.page("Emulation.setDeviceMetricsOverride",
-                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+                  {"width": width, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
 
     def _read(self):
         buffer = b""
@@ -281,9 +282,12 @@ class Game:
         point = self.probe("kestrune_web_where", path)
         if "error" in point:
             raise Failure("cannot find %s on the screen: %s" % (path, point["error"]))
-        left, top = self.browser.evaluate(
-            "(function(){var r=document.getElementById('canvas').getBoundingClientRect();return [r.left,r.top];})()")
+        left, top = self.canvas_corner()
         return left + point["x"], top + point["y"]
+
+    def canvas_corner(self):
+        return self.browser.evaluate(
+            "(function(){var r=document.getElementById('canvas').getBoundingClientRect();return [r.left,r.top];})()")
 
     def flying_projectiles(self):
         pool = self.probe("kestrune_web_dump", PROJECTILES)
@@ -331,7 +335,8 @@ def play(site, out, report):
     port = server.server_address[1]
     base = "http://127.0.0.1:%d/" % port
     profile = tempfile.mkdtemp(prefix="kestrune-chromium-")
-    browser = Browser(profile)
+    # A page wider than the portrait canvas: the canvas stands in the middle, with the page on each side.
+    browser = Browser(profile, WIDTH + 2 * SIDE)
     try:
         game = Game(browser)
         since, seconds, page_ms = game.open(base + "?debug&stats")
@@ -347,7 +352,9 @@ def play(site, out, report):
         colours = menu.distinct_colours()
         report.check(colours > 40, "the start menu is drawn, not a flat picture", "%d distinct colours" % colours)
         button = menu.at(*play_at)
-        top = menu.at(WIDTH / 2, 30)
+        left, _ = game.canvas_corner()
+        report.check(abs(left - SIDE) < 1, "the canvas stands in the middle of a wider page", "its left edge at %.1f" % left)
+        top = menu.at(SIDE + WIDTH / 2, 30)
         report.check(distance(button, top) > 60, "the Play button stands out from the page around it", "Play %s, top %s" % (button, top))
 
         start_money = money(state)

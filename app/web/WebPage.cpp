@@ -38,15 +38,25 @@ EM_JS(void, ListenForPageHide, (), {
         });
 });
 
+// Where the canvas's top-left corner is in the page's view, CSS pixels.
+EM_JS(void, ReadCanvasCorner, (const char* canvas, double* left, double* top), {
+    var element = document.querySelector(UTF8ToString(canvas));
+    var rect = element ? element.getBoundingClientRect() : {left : 0, top : 0};
+    HEAPF64[left >> 3] = rect.left;
+    HEAPF64[top >> 3] = rect.top;
+});
+
 // The application's links (only http and https reach here) open in a new tab, not holding this page.
 EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*user*/)
 {
     if (!s_page || event->button != 0) return EM_FALSE;
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) s_page->PointerDown(event->targetX, event->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP) s_page->PointerUp(event->targetX, event->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) s_page->PointerMove(event->targetX, event->targetY);
+    // Ups and moves come from the whole page: every point is taken from the page's view (clientX) and
+    // moved to the canvas's corner by the page.
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) s_page->PointerDown(event->clientX, event->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) s_page->PointerUp(event->clientX, event->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) s_page->PointerMove(event->clientX, event->clientY);
     return EM_TRUE;
 }
 
@@ -58,11 +68,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* /*user*/)
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
-            s_page->TouchStarted(touch.identifier, touch.targetX, touch.targetY);
+            s_page->TouchStarted(touch.identifier, touch.clientX, touch.clientY);
         if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
-            s_page->TouchMoved(touch.identifier, touch.targetX, touch.targetY);
+            s_page->TouchMoved(touch.identifier, touch.clientX, touch.clientY);
         if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
-            s_page->TouchEnded(touch.identifier, touch.targetX, touch.targetY);
+            s_page->TouchEnded(touch.identifier, touch.clientX, touch.clientY);
     }
     // Handled here: the browser neither scrolls nor sends the mouse events it would emulate.
     return EM_TRUE;
@@ -144,6 +154,7 @@ void WebPage::UpdateSize()
     if (emscripten_get_element_css_size(Canvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
         cssWidth < 1.0 || cssHeight < 1.0)
         return;
+    ReadCanvasCorner(Canvas, &_left, &_top);
     const double ratio = emscripten_get_device_pixel_ratio();
     const int width = static_cast<int>(std::lround(cssWidth * ratio));
     const int height = static_cast<int>(std::lround(cssHeight * ratio));
@@ -178,9 +189,15 @@ void WebPage::ShowMessage(const std::string& text)
     ShowPageMessage(text.c_str());
 }
 
+Engine::Vector2 WebPage::ToGame(long x, long y) const
+{
+    return _mapping.ToGamePixels(static_cast<int>(std::lround(static_cast<double>(x) - _left)),
+                                 static_cast<int>(std::lround(static_cast<double>(y) - _top)));
+}
+
 void WebPage::PointerDown(long x, long y)
 {
-    const Engine::Vector2 at = _mapping.ToGamePixels(static_cast<int>(x), static_cast<int>(y));
+    const Engine::Vector2 at = ToGame(x, y);
     Engine::Input& input = _host.Runtime().Service<Engine::Input>();
     input.PushPointerMove(at);
     input.PushPointerDown(at);
@@ -189,16 +206,14 @@ void WebPage::PointerDown(long x, long y)
 
 void WebPage::PointerMove(long x, long y)
 {
-    _host.Runtime().Service<Engine::Input>().PushPointerMove(
-        _mapping.ToGamePixels(static_cast<int>(x), static_cast<int>(y)));
+    _host.Runtime().Service<Engine::Input>().PushPointerMove(ToGame(x, y));
 }
 
 void WebPage::PointerUp(long x, long y)
 {
     if (!_fingerDown) return;
     _fingerDown = false;
-    _host.Runtime().Service<Engine::Input>().PushPointerUp(
-        _mapping.ToGamePixels(static_cast<int>(x), static_cast<int>(y)));
+    _host.Runtime().Service<Engine::Input>().PushPointerUp(ToGame(x, y));
 }
 
 void WebPage::TouchStarted(long id, long x, long y)

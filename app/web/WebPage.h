@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/ScreenMapping.h"
+#include "engine/math/Vector2.h"
 
 #include <memory>
 #include <string>
@@ -49,7 +50,8 @@ public:
     // Replaces the page's loading view by a plain message (a fault the player should read).
     static void ShowMessage(const std::string& text);
 
-    // The page's events (called from the browser's event handlers).
+    // The page's events (called from the browser's event handlers); points in the page's view
+    // (`clientX`, `clientY`), CSS pixels.
     void PointerDown(long x, long y);
     void PointerMove(long x, long y);
     void PointerUp(long x, long y);
@@ -65,7 +67,13 @@ private:
     GameHost& _host;
     std::unique_ptr<Engine::GlContext> _gl;
     std::unique_ptr<Engine::GlFrameRenderer> _renderer;
+    // A point of the page's view in the game's pixels.
+    Engine::Vector2 ToGame(long x, long y) const;
+
     ScreenMapping _mapping;
+    // The canvas's top-left corner in the page's view, CSS pixels (read with its size every frame).
+    double _left = 0.0;
+    double _top = 0.0;
     bool _fingerDown = false;
     bool _touching = false;
     long _touch = 0; // the identifier of the touch that is the finger, while `_touching`
