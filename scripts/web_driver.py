@@ -444,9 +444,10 @@ def play(site, out, report):
 
     busy_battle(base, out, report)
 
-    # A data file the server does not have: the page names it.
+    # The loading bar on a slow line, then a data file the server does not have: the page names it.
     browser = Browser(tempfile.mkdtemp(prefix="kestrune-chromium-"))
     try:
+        loading_bar(browser, base, out, report)
         browser.page("Page.navigate", {"url": base + "without-data/"})
         text = wait_message(browser)
         report.check("kestrune_web.data" in text, "a failed fetch of the game's files names the file", repr(text))
@@ -454,6 +455,34 @@ def play(site, out, report):
     finally:
         browser.close()
         server.shutdown()
+
+
+def loading_bar(browser, base, out, report):
+    """The bar fills while the files come (about 2 s on a line of 1 MB/s) and the splash loads, then goes."""
+    browser.page("Network.enable")
+    browser.page("Network.emulateNetworkConditions", {"offline": False, "latency": 20,
+                                                      "downloadThroughput": 1 << 20, "uploadThroughput": 1 << 20})
+    since = len(browser.console)
+    browser.page("Page.navigate", {"url": base})
+    seen, shot = [], False
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and not browser.wait_console(r"Start menu after", 0, since):
+        width = browser.evaluate("(function(){var l=document.getElementById('loading');"
+                                 "return l.style.display==='none' ? -1 : parseFloat(document.getElementById('fill').style.width)||0;})()")
+        if width is not None and width >= 0:
+            seen.append(width)
+            if not shot and 10 < width < 50:
+                browser.screenshot(os.path.join(out, "0-loading.png"))
+                shot = True
+        time.sleep(0.05)
+    gone = browser.evaluate("document.getElementById('loading').style.display") == "none"
+    between = sorted(set(round(w) for w in seen if 0 < w < 100))
+    report.check(len(between) >= 3 and gone and seen == sorted(seen),
+                 "the loading bar fills as the files come and the splash loads, then goes",
+                 "%d readings, %d distinct between 0 and 100 %% (up to %s %%), %s" %
+                 (len(seen), len(between), between[-1] if between else "-", "gone at the start menu" if gone else "still shown"))
+    browser.page("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                      "downloadThroughput": -1, "uploadThroughput": -1})
 
 
 def crowded_wave():
