@@ -403,6 +403,14 @@ def play(site, out, report):
         after_win = game.state()
         report.note("after the win: level %s, money %s (before it %s; %s at the start)" % (after_win["level"], money(after_win), money(before_win), start_money))
 
+        # The browser sends pagehide as the page goes (a reload, a closed tab); what the page logs then is
+        # lost with it, so the event is sent here first.
+        since = len(browser.console)
+        browser.evaluate("window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}))")
+        saved = browser.wait_console(r"Action => Save", 3, since)
+        closing = browser.wait_console(r"The page is closing", 3, since)
+        report.check(bool(saved and closing), "the page's hide is the quit notice: the framework saves",
+                     closing.string if closing else "no save")
         since, seconds, page_ms = game.open(base + "?debug")
         report.note("reloaded: start menu %.0f ms after navigation" % page_ms)
         time.sleep(0.5)
@@ -424,11 +432,22 @@ def play(site, out, report):
         report.check(bool(started), "a touch on Play starts the battle")
         if started:
             time.sleep(0.5)
+            # The page hidden (another tab, a phone's home button) is focus lost: the game saves and pauses.
+            since = len(browser.console)
+            set_hidden(browser, True)
+            hidden = game.wait_state(lambda s: s["paused"], 3, "a pause on hiding the page")
+            saved = browser.wait_console(r"Action => Save", 3, since)
+            report.check(hidden["paused"] and bool(saved), "hiding the page saves and pauses the battle",
+                         "time scale %s" % hidden["timeScale"])
+            set_hidden(browser, False)
+            time.sleep(0.3)
+            before = game.state()["paused"]
             browser.key("Escape", "Escape")
             time.sleep(0.1)
             browser.key("Escape", "Escape", 0, "keyUp")
-            paused = game.wait_state(lambda s: s["paused"], 3, "a pause")
-            report.check(paused["paused"], "Escape pauses the battle", "time scale %s" % paused["timeScale"])
+            toggled = game.wait_state(lambda s: s["paused"] != before, 3, "Escape's pause or resume")
+            report.check(toggled["paused"] != before, "Escape pauses or resumes the battle",
+                         "paused %s -> %s" % (before, toggled["paused"]))
 
         # A browser without WebGL2 gets a plain message, not a blank canvas.
         browser.page("Page.addScriptToEvaluateOnNewDocument", {"source":
@@ -483,6 +502,13 @@ def loading_bar(browser, base, out, report):
                  (len(seen), len(between), between[-1] if between else "-", "gone at the start menu" if gone else "still shown"))
     browser.page("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+
+
+def set_hidden(browser, hidden):
+    """The page's visibility as a browser reports it when the tab goes to the back or comes forward."""
+    browser.evaluate("(function(h){Object.defineProperty(document,'hidden',{configurable:true,get:function(){return h;}});"
+                     "Object.defineProperty(document,'visibilityState',{configurable:true,get:function(){return h?'hidden':'visible';}});"
+                     "document.dispatchEvent(new Event('visibilitychange'));})(%s)" % ("true" if hidden else "false"))
 
 
 def crowded_wave():

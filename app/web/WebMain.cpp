@@ -104,12 +104,8 @@ void Frame(void* arg)
         if (session.stats.IsReportDue(now))
             Engine::Log::Info(session.stats.TakeReport(now, CountAliveEnemies()));
     }
-    if (host.IsQuitting())
-    {
-        // The framework has saved on the quit notice; the page is going.
-        emscripten_cancel_main_loop();
-        Engine::Log::Info("The page is closing: values saved");
-    }
+    // The framework has saved on the quit notice; the page is going.
+    if (host.IsQuitting()) emscripten_cancel_main_loop();
 }
 
 // Starts the game on the page; false when it cannot (the page shows why).

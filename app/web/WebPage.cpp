@@ -255,7 +255,10 @@ void WebPage::Visibility(bool visible)
 
 void WebPage::Hide()
 {
+    if (_host.IsQuitting()) return;
+    // The framework saves on the quit notice, before the page goes.
     _host.Quit();
+    Engine::Log::Info("The page is closing: the game's values are saved");
 }
 } // namespace Kestrune::App
 
