@@ -390,13 +390,15 @@ def play(site, out, report):
         before_win = game.state()
         since = len(browser.console)
         browser.key("ShiftLeft", "Shift", 8)
-        time.sleep(0.1)
+        time.sleep(0.2)
         browser.key("KeyW", "W", 8)
-        time.sleep(0.1)
+        time.sleep(0.2)
         browser.key("KeyW", "W", 8, "keyUp")
         browser.key("ShiftLeft", "Shift", 0, "keyUp")
-        won = browser.wait_console(r"New State => Win", 5, since)
-        report.check(bool(won), "the debug win key (left Shift with W) wins level 1")
+        won = browser.wait_console(r"New State => Win", 10, since)
+        report.check(bool(won), "the debug win key (left Shift with W) wins level 1",
+                     "" if won else "state %s; the page said: %s" % (json.dumps(game.state()), " | ".join(
+                         l for l in browser.console[since:] if "not decoded" not in l)[-800:]))
         time.sleep(1.0)
         win = browser.screenshot(os.path.join(out, "5-win.png"))
         report.check(win.distinct_colours() > 40, "the win panel is drawn")
@@ -486,8 +488,9 @@ def loading_bar(browser, base, out, report):
     seen, shot = [], False
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline and not browser.wait_console(r"Start menu after", 0, since):
-        width = browser.evaluate("(function(){var l=document.getElementById('loading');"
-                                 "return l.style.display==='none' ? -1 : parseFloat(document.getElementById('fill').style.width)||0;})()")
+        # Before the new page's document is in, there is no bar to read yet.
+        width = browser.evaluate("(function(){var l=document.getElementById('loading'),f=document.getElementById('fill');"
+                                 "return !l||!f ? null : l.style.display==='none' ? -1 : parseFloat(f.style.width)||0;})()")
         if width is not None and width >= 0:
             seen.append(width)
             if not shot and 10 < width < 50:

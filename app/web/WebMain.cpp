@@ -92,7 +92,10 @@ void Frame(void* arg)
     session.page.UpdateSize();
     const int steps = session.steps.Advance(begun);
     for (int i = 0; i < steps && !host.IsQuitting(); ++i)
+    {
         host.StepFrame(static_cast<float>(session.steps.StepSeconds()));
+        session.page.FrameStepped();
+    }
     // Nothing reads the kept lines here; a long game would pile them up.
     host.DropNewLines();
     if (steps > 0) session.page.Draw();

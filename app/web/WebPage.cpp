@@ -197,23 +197,25 @@ Engine::Vector2 WebPage::ToGame(long x, long y) const
 
 void WebPage::PointerDown(long x, long y)
 {
-    const Engine::Vector2 at = ToGame(x, y);
-    Engine::Input& input = _host.Runtime().Service<Engine::Input>();
-    input.PushPointerMove(at);
-    input.PushPointerDown(at);
+    _releases.FingerDown(ToGame(x, y), _host.Runtime().Service<Engine::Input>());
     _fingerDown = true;
 }
 
 void WebPage::PointerMove(long x, long y)
 {
-    _host.Runtime().Service<Engine::Input>().PushPointerMove(ToGame(x, y));
+    _releases.FingerMove(ToGame(x, y), _host.Runtime().Service<Engine::Input>());
 }
 
 void WebPage::PointerUp(long x, long y)
 {
     if (!_fingerDown) return;
     _fingerDown = false;
-    _host.Runtime().Service<Engine::Input>().PushPointerUp(ToGame(x, y));
+    _releases.FingerUp(ToGame(x, y), _host.Runtime().Service<Engine::Input>());
+}
+
+void WebPage::FrameStepped()
+{
+    _releases.FrameStepped(_host.Runtime().Service<Engine::Input>());
 }
 
 void WebPage::TouchStarted(long id, long x, long y)
@@ -243,9 +245,9 @@ void WebPage::Key(const char* code, bool down, bool repeat)
     if (repeat || !TryMapBrowserKey(code, key)) return;
     Engine::Input& input = _host.Runtime().Service<Engine::Input>();
     if (down)
-        input.PushKeyDown(key);
+        _releases.KeyDown(key, input);
     else
-        input.PushKeyUp(key);
+        _releases.KeyUp(key, input);
 }
 
 void WebPage::Visibility(bool visible)

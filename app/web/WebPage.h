@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/web/HeldReleases.h"
 #include "app/window/ScreenMapping.h"
 #include "engine/math/Vector2.h"
 
@@ -21,7 +22,8 @@ class GameHost;
 // to the page) with a WebGL2 context drawn by the GL frame renderer at the canvas's CSS size times the
 // device pixel ratio. It feeds the host's Input from the page's events: the left mouse button and the
 // first finger of a touch are finger 0 (in the game's pixel space), keys by where they sit
-// (KeyCodes.h, repeats dropped); the page becoming hidden or shown is the application's focus, and
+// (KeyCodes.h, repeats dropped), every press down for at least a game frame (HeldReleases.h); the
+// page becoming hidden or shown is the application's focus, and
 // the page's hide (`pagehide`) its quit notice, so the framework saves. The application's links open
 // in a new tab. One page at a time.
 class WebPage
@@ -61,6 +63,8 @@ public:
     void TouchEnded(long id, long x, long y);
     void Key(const char* code, bool down, bool repeat);
     void Visibility(bool visible);
+    // Call after each game frame (HeldReleases.h).
+    void FrameStepped();
     void Hide();
 
 private:
@@ -70,6 +74,7 @@ private:
     // A point of the page's view in the game's pixels.
     Engine::Vector2 ToGame(long x, long y) const;
 
+    HeldReleases _releases;
     ScreenMapping _mapping;
     // The canvas's top-left corner in the page's view, CSS pixels (read with its size every frame).
     double _left = 0.0;
