@@ -466,7 +466,8 @@ def play(site, out, report):
     busy_battle(base, out, report)
 
     # The loading bar on a slow line, then a data file the server does not have: the page names it.
-    browser = Browser(tempfile.mkdtemp(prefix="kestrune-chromium-"))
+    profile = tempfile.mkdtemp(prefix="kestrune-chromium-")
+    browser = Browser(profile)
     try:
         loading_bar(browser, base, out, report)
         browser.page("Page.navigate", {"url": base + "without-data/"})
@@ -475,6 +476,7 @@ def play(site, out, report):
         browser.screenshot(os.path.join(out, "8-missing-data.png"))
     finally:
         browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
         server.shutdown()
 
 
