@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <emscripten/emscripten.h>
+#include <utility>
 
 // Builds that keep the stores' folder in the page's IndexedDB mount it before the stores open.
 #if __has_include("engine/storage/WebFiles.h")
