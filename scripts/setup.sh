@@ -25,9 +25,11 @@ test_packages=(
 )
 
 # What the WebAssembly build and its node check need: emscripten (with node), the header-only
-# libraries taken from the host and googletest's source.
+# libraries taken from the host and googletest's source; the page's font; chromium and python3 for the
+# browser test (scripts/web-test.sh).
 web_packages=(
   cmake ninja-build emscripten nodejs nlohmann-json3-dev libfmt-dev googletest
+  fonts-dejavu-core chromium python3
 )
 
 if [[ "$preset" == web ]]; then

@@ -1,8 +1,8 @@
 #include "engine/render/gl/GlContext.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/gl/GlApi.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 namespace Engine
@@ -34,6 +34,7 @@ const char* ErrorName(GLenum error)
     }
 }
 
+#if !defined(__EMSCRIPTEN__)
 void GLAPIENTRY OnDebugMessage(GLenum /*source*/, GLenum type, GLuint /*id*/, GLenum severity, GLsizei length,
                                const GLchar* message, const void* /*user*/)
 {
@@ -48,6 +49,7 @@ std::string GlString(GLenum name)
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "";
 }
+#endif
 } // namespace
 
 GlContext::~GlContext()
@@ -55,6 +57,8 @@ GlContext::~GlContext()
     Destroy();
 }
 
+// The browser build makes its context in GlContextWeb.cpp.
+#if !defined(__EMSCRIPTEN__)
 bool GlContext::Create(const Options& options)
 {
     Destroy();
@@ -206,9 +210,11 @@ void GlContext::Destroy()
     _debugOutput = false;
 }
 
+#endif
+
 bool GlContext::SoftwareRasteriser() const
 {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         if (_renderer.find(name) != std::string::npos) return true;
     return false;
 }
@@ -220,6 +226,7 @@ const char* GlContext::ShaderHeaderFor(bool desktopCore)
            "sampler2DShadow;\n";
 }
 
+#if !defined(__EMSCRIPTEN__)
 void GlContext::DrawableSize(int& width, int& height) const
 {
     width = 0;
@@ -236,6 +243,8 @@ void GlContext::Swap()
 {
     if (_window) SDL_GL_SwapWindow(_window);
 }
+
+#endif
 
 bool GlContext::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const
 {

@@ -1,16 +1,19 @@
 #pragma once
 
+#if !defined(__EMSCRIPTEN__)
 #include <SDL.h>
+#endif
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Engine
 {
-// One SDL window with an OpenGL ES 3.0 context (a desktop GL 3.3 core context where ES is not offered),
-// its functions loaded through libepoxy. Shaders are written once in GLSL ES 3.00; `ShaderHeader` gives
-// the `#version` line (and precision) that suits the context made. The context is current on the
-// creating thread after a successful Create. Failures leave `Ok` false and `FailureReason` one line.
+// One SDL window (in the browser build: a page's canvas with a WebGL2 context, GlContextWeb.cpp) with an
+// OpenGL ES 3.0 context (a desktop GL 3.3 core context where ES is not offered), its functions loaded through
+// libepoxy. Shaders are written once in GLSL ES 3.00; `ShaderHeader` gives the `#version` line (and
+// precision) that suits the context made. The context is current on the creating thread after a successful
+// Create. Failures leave `Ok` false and `FailureReason` one line.
 class GlContext
 {
 public:
@@ -34,6 +37,8 @@ public:
         bool vsync = true;
         // Forces the desktop fallback (tests of the fallback path).
         bool forceCore = false;
+        // The browser build's canvas, a CSS selector; the page sizes it (width and height are ignored).
+        std::string canvas = "#canvas";
     };
 
     GlContext() = default;
@@ -49,7 +54,7 @@ public:
     bool CreateOffscreen(int width, int height);
     void Destroy();
 
-    bool Ok() const { return _context != nullptr; }
+    bool Ok() const { return _context != decltype(_context){}; }
     const std::string& FailureReason() const { return _failure; }
     Api ContextApi() const { return _api; }
     // "#version 300 es\nprecision highp float;\n..." or "#version 330 core\n".
@@ -59,14 +64,20 @@ public:
     // GL_RENDERER and GL_VERSION of the made context (empty before).
     const std::string& Renderer() const { return _renderer; }
     const std::string& Version() const { return _version; }
-    // True for Mesa's CPU rasterisers (llvmpipe, softpipe, swrast), by GL_RENDERER.
+    // True for CPU rasterisers (Mesa's llvmpipe, softpipe and swrast; SwiftShader, which browsers
+    // fall back to), by GL_RENDERER.
     bool SoftwareRasteriser() const;
     // The most samples a multisampled render target may have here (GL_MAX_SAMPLES; 0 before Create).
     int MaxSamples() const { return _maxSamples; }
     // True when errors are reported through the debug-output callback.
     bool DebugOutput() const { return _debugOutput; }
 
-    SDL_Window* Window() const { return _window; }
+#if !defined(__EMSCRIPTEN__)
+    SDL_Window* Window() const
+    {
+        return _window;
+    }
+#endif
     // The drawable's size in pixels (differs from the window's on high-density screens).
     void DrawableSize(int& width, int& height) const;
     void MakeCurrent();
@@ -85,8 +96,14 @@ private:
     bool TryCreate(const Options& options, Api api, std::string& why);
     void InstallDebugOutput();
 
+#if defined(__EMSCRIPTEN__)
+    // The WebGL2 context of `_canvas` (0: none).
+    std::intptr_t _context = 0;
+    std::string _canvas;
+#else
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
+#endif
     Api _api = Api::None;
     std::string _failure;
     std::string _renderer;

@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/ScreenFit.h"
 #include "engine/render/ViewProjector.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/ui/GlInterfacePainter.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 
 namespace Engine
 {

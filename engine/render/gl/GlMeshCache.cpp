@@ -1,8 +1,7 @@
 #include "engine/render/gl/GlMeshCache.h"
 
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/mesh/MeshLibrary.h"
-
-#include <epoxy/gl.h>
 
 namespace Engine
 {

@@ -1,11 +1,11 @@
 #include "engine/render/gl/GlParticlePass.h"
 
 #include "engine/render/SceneDrawList.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
 
 namespace Engine
 {

@@ -1,8 +1,8 @@
 #include "engine/render/gl/GlProgram.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/gl/GlApi.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "engine/render/gl/GlRenderTarget.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 namespace Engine

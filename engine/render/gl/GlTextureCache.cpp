@@ -1,9 +1,9 @@
 #include "engine/render/gl/GlTextureCache.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/gl/GlApi.h"
 
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 namespace Engine

@@ -2,10 +2,10 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/ViewProjector.h"
+#include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 #include <limits>
 
 namespace Engine

@@ -56,7 +56,7 @@ GlImageCache::~GlImageCache()
 
 void GlImageCache::Release()
 {
-    if (SDL_GL_GetCurrentContext())
+    if (GlContextIsCurrent())
         for (auto& [name, texture] : _textures)
             if (texture.handle) glDeleteTextures(1, &texture.handle);
     _textures.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -7,7 +7,6 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/ui/InterfaceShaders.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -80,7 +79,7 @@ GlInterfacePainter::~GlInterfacePainter()
 
 void GlInterfacePainter::Release()
 {
-    if (SDL_GL_GetCurrentContext())
+    if (GlContextIsCurrent())
     {
         if (_vao) glDeleteVertexArrays(1, &_vao);
         if (_vbo) glDeleteBuffers(1, &_vbo);
@@ -97,7 +96,7 @@ void GlInterfacePainter::Release()
 bool GlInterfacePainter::Init(const std::string& fontPath)
 {
     Release();
-    if (!SDL_GL_GetCurrentContext())
+    if (!GlContextIsCurrent())
     {
         Log::Error("GlInterfacePainter: no GL context is current");
         return false;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/render/PaintList.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/ui/GlImageCache.h"
 #include "engine/render/gl/ui/GlyphAtlas.h"
 #include "engine/ui/TextLines.h"
 
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <string>
 #include <vector>
 

@@ -10,7 +10,7 @@ namespace Engine
 {
 GlyphAtlas::~GlyphAtlas()
 {
-    if (_texture && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &_texture);
+    if (_texture && GlContextIsCurrent()) glDeleteTextures(1, &_texture);
 }
 
 bool GlyphAtlas::Init(const std::string& fontPath)

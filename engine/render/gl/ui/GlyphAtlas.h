@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/render/gl/GlApi.h"
 #include "engine/ui/FontMetrics.h"
 
 #include <array>
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlContext.h"
-
-#include <epoxy/gl.h>
 
 // The interface painter's one shader: every quad carries its shape's distance-field parameters and a
 // mode (0 rounded box, 1 ellipse, 2 textured rounded box, 3 glyph, 4 box shadow, 5 ellipse shadow).
@@ -12,7 +11,7 @@ namespace Engine::InterfaceShaders
 // The `#version` line (and precisions) for the current context, ES or desktop core.
 inline const char* Header()
 {
-    return GlContext::ShaderHeaderFor(epoxy_is_desktop_gl());
+    return GlContext::ShaderHeaderFor(GlIsDesktop());
 }
 
 inline constexpr const char* Vertex = R"(
