@@ -1,9 +1,9 @@
 # The WebAssembly build (emcmake, the web preset). The emscripten toolchain looks for libraries in
-# its own sysroot only, so the two header-only dependencies are taken from the host's Debian packages
-# through a folder holding just them (never the whole of the host's include folder, whose C library
-# headers are not emscripten's).
+# its own sysroot only, so the header-only dependencies (nlohmann-json, fmt, stb) are taken from the
+# host's Debian packages through a folder holding just them (never the whole of the host's include
+# folder, whose C library headers are not emscripten's).
 set(host_headers "${PROJECT_BINARY_DIR}/host-headers")
-foreach(header IN ITEMS nlohmann/json.hpp fmt/format.h)
+foreach(header IN ITEMS nlohmann/json.hpp fmt/format.h stb/stb_truetype.h)
   get_filename_component(folder "${header}" DIRECTORY)
   find_path(found_${folder} "${header}" PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT found_${folder})
@@ -25,6 +25,10 @@ target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The stores' lasting folder lives in the page's IndexedDB (engine/storage/WebFiles.h); sound goes
+# through emscripten's own OpenAL (engine/audio/OpenAlAudioBackend.h). Both are part of emscripten.
+add_link_options(-lidbfs.js -lopenal)
+
 # The physics code's SSE2 intrinsics become WebAssembly SIMD.
 add_compile_options(-msimd128 -msse2)
 # Its clang finds coroutines in std::experimental (engine/core/Compat.h) and says so at every one.
@@ -34,3 +38,28 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # CMake's emscripten platform does not declare them.
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# The interface's SVG images as PNG files for the browser (which has no SVG loader in the engine):
+# every assets/**/NAME.svg becomes web-assets/**/NAME.png in the build folder, rasterised at 256 pixels
+# on its longer side (the desktop's GlImageCache::SvgMinPixels), by rsvg-convert (librsvg2-bin).
+find_program(RSVG_CONVERT rsvg-convert NO_CMAKE_FIND_ROOT_PATH)
+if(NOT RSVG_CONVERT)
+  message(FATAL_ERROR "web build: rsvg-convert not found (scripts/web.sh installs librsvg2-bin)")
+endif()
+set(KESTRUNE_WEB_ASSETS "${PROJECT_BINARY_DIR}/web-assets")
+file(GLOB_RECURSE web_svgs CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/assets" "${PROJECT_SOURCE_DIR}/assets/*.svg")
+set(web_pngs "")
+foreach(svg IN LISTS web_svgs)
+  string(REGEX REPLACE "\\.svg$" ".png" png "${svg}")
+  get_filename_component(png_folder "${KESTRUNE_WEB_ASSETS}/${png}" DIRECTORY)
+  add_custom_command(
+    OUTPUT "${KESTRUNE_WEB_ASSETS}/${png}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${png_folder}"
+    COMMAND "${RSVG_CONVERT}" --width 256 --height 256 --keep-aspect-ratio --format png
+            --output "${KESTRUNE_WEB_ASSETS}/${png}" "${PROJECT_SOURCE_DIR}/assets/${svg}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/assets/${svg}"
+    COMMENT "Rasterising ${svg}"
+    VERBATIM)
+  list(APPEND web_pngs "${KESTRUNE_WEB_ASSETS}/${png}")
+endforeach()
+add_custom_target(web_icons ALL DEPENDS ${web_pngs})

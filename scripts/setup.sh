@@ -14,7 +14,7 @@ targets=("$@")
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev fonts-dejavu-core libstb-dev
   libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )
 # What the tests, the benchmarks, the sanitizer and fuzz builds and the window tests add.
@@ -25,9 +25,11 @@ test_packages=(
 )
 
 # What the WebAssembly build and its node check need: emscripten (with node), the header-only
-# libraries taken from the host and googletest's source.
+# libraries taken from the host (stb for fonts and PNG images), rsvg-convert for the icons, the font
+# and googletest's source.
 web_packages=(
-  cmake ninja-build emscripten nodejs nlohmann-json3-dev libfmt-dev googletest
+  cmake ninja-build emscripten nodejs nlohmann-json3-dev libfmt-dev libstb-dev librsvg2-bin
+  fonts-dejavu-core googletest
 )
 
 if [[ "$preset" == web ]]; then

@@ -1,6 +1,7 @@
 #include "engine/ui/FontMetrics.h"
 
 #include "engine/log/Log.h"
+#include "engine/text/TrueTypeFont.h"
 
 #include <SDL_ttf.h>
 
@@ -19,6 +20,8 @@ float ReadAdvance(TTF_Font* font, char32_t cp)
     return static_cast<float>(advance) * PerPixel;
 }
 } // namespace
+
+FontMetrics::FontMetrics() = default;
 
 FontMetrics::~FontMetrics()
 {
