@@ -1,11 +1,11 @@
 // The store file of builds without SQLite (the browser's). These tests run natively and, in the web
 // check, as WebAssembly under node.
 
+#include "engine/core/Compat.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FlatStoreFile.h"
 #include "tests/support/TempFolder.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
