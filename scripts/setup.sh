@@ -25,11 +25,11 @@ test_packages=(
 )
 
 # What the WebAssembly build and its node check need: emscripten (with node), the header-only
-# libraries taken from the host (stb for fonts and PNG images), rsvg-convert for the icons, the font
-# and googletest's source.
+# libraries taken from the host (stb for fonts and PNG images), rsvg-convert for the icons, the font,
+# googletest's source and python3 (it serves the audio check's page).
 web_packages=(
   cmake ninja-build emscripten nodejs nlohmann-json3-dev libfmt-dev libstb-dev librsvg2-bin
-  fonts-dejavu-core googletest
+  fonts-dejavu-core googletest python3
 )
 
 if [[ "$preset" == web ]]; then

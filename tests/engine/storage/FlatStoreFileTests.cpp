@@ -4,6 +4,7 @@
 #include "engine/core/Compat.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FlatStoreFile.h"
+#include "engine/storage/Storage.h"
 #include "tests/support/TempFolder.h"
 
 #include <cfloat>
@@ -416,3 +417,26 @@ TEST_F(FlatStoreFileTest, UnusableFolderOrFileKeepsValuesInMemoryAndWarnsOnce)
         EXPECT_EQ(Read(store, "Coins", StoreValueType::Int), 12);
     }
 }
+
+#if defined(KESTRUNE_STORE_FLAT)
+// Builds without SQLite: the game's stores are the flat file, with the desktop's calls.
+TEST_F(FlatStoreFileTest, TheGamesStoresKeepTheirValuesInFlatFiles)
+{
+    {
+        Engine::Storage storage;
+        ASSERT_TRUE(storage.Open(_folder.Path()));
+        Engine::SaveStore::Batch batch(storage.Saves());
+        storage.Saves().Save("CurrentLevelKey", 2);
+        storage.Saves().Save("SaveItemKeyBoolMusic", false);
+        storage.Saves().Save("SaveItemKeyFloatVolume", 0.25f);
+        storage.Preferences().SetInt("StarsLevel 1", 3);
+    }
+    EXPECT_EQ(ReadBytes(_folder.Path() / "save.db").substr(0, 4), "KSTR");
+    Engine::Storage storage;
+    ASSERT_TRUE(storage.Open(_folder.Path()));
+    EXPECT_EQ(storage.Saves().Load("CurrentLevelKey", 1), 2);
+    EXPECT_FALSE(storage.Saves().Load("SaveItemKeyBoolMusic", true));
+    EXPECT_EQ(storage.Saves().Load("SaveItemKeyFloatVolume", 1.0f), 0.25f);
+    EXPECT_EQ(storage.Preferences().GetInt("StarsLevel 1", 0), 3);
+}
+#endif
