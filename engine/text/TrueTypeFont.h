@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/text/GlyphBitmap.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,18 +9,6 @@
 
 namespace Engine
 {
-// One coverage bitmap of a glyph, as the interface's glyph atlas packs it.
-struct GlyphBitmap
-{
-    // The drawn box, pixels: from the pen (x), from the line's top (y, down), and its size.
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    // width * height coverage values (0 empty, 255 full), rows from the top.
-    std::vector<std::uint8_t> coverage;
-};
-
 // A TrueType font read with stb_truetype, at a fixed em size in pixels: the advances, kerning and
 // line distance of its characters and their glyphs' coverage bitmaps (unhinted, so they scale with
 // the size). It stands in for SDL2_ttf where that library is missing (the browser build).

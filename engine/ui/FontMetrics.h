@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/text/GlyphBitmap.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -51,6 +53,9 @@ public:
     float Kerning(char32_t left, char32_t right) const;
     // From one line's top to the next one's, ems.
     float LineHeight() const { return _lineHeight; }
+    // The glyph's coverage at `ReferencePixels`, cropped to what it draws, for the glyph atlas; false
+    // without a font or when the font has no glyph for the code point (a space gives an empty bitmap).
+    bool RenderGlyph(char32_t codePoint, GlyphBitmap& out) const;
 
     // The estimate, for code that has no metrics of its own.
     static const FontMetrics& Estimate();

@@ -49,6 +49,12 @@ float FontMetrics::Kerning(char32_t left, char32_t right) const
     return _trueType->Kerning(left, right) * PerPixel;
 }
 
+bool FontMetrics::RenderGlyph(char32_t cp, GlyphBitmap& out) const
+{
+    out = GlyphBitmap{};
+    return _trueType && _trueType->RenderGlyph(cp, out);
+}
+
 const FontMetrics& FontMetrics::Estimate()
 {
     static const FontMetrics estimate;

@@ -76,6 +76,39 @@ TEST_F(TrueTypeFontTest, GlyphsAreCoverageBoxesPlacedFromThePenAndTheLinesTop)
     EXPECT_EQ(_font.Advance(U'\U0001F3AE'), 0.0f);
 }
 
+// The glyph atlas packs FontMetrics::RenderGlyph on every target: the browser's boxes and coverage
+// must be the desktop's, or text would sit and weigh differently there.
+TEST_F(TrueTypeFontTest, GlyphsMatchTheDesktopsFontMetricsGlyphs)
+{
+    FontMetrics metrics;
+    GlyphBitmap none;
+    EXPECT_FALSE(metrics.RenderGlyph(U'A', none)) << "the estimate has no glyphs";
+    ASSERT_TRUE(metrics.LoadFont(DejaVuSans));
+    for (const char32_t cp : {U'A', U'g', U'j', U'W', U'1', U'@', U'é', U'ж', U'€'})
+    {
+        SCOPED_TRACE(static_cast<int>(cp));
+        GlyphBitmap desktop;
+        GlyphBitmap browser;
+        ASSERT_TRUE(metrics.RenderGlyph(cp, desktop));
+        ASSERT_TRUE(_font.RenderGlyph(cp, browser));
+        EXPECT_NEAR(browser.left, desktop.left, 1);
+        EXPECT_NEAR(browser.top, desktop.top, 1);
+        EXPECT_NEAR(browser.width, desktop.width, 2);
+        EXPECT_NEAR(browser.height, desktop.height, 2);
+        // The same ink, give or take the two rasterisers' edges.
+        double inkDesktop = 0.0, inkBrowser = 0.0;
+        for (const auto c : desktop.coverage)
+            inkDesktop += c;
+        for (const auto c : browser.coverage)
+            inkBrowser += c;
+        EXPECT_NEAR(inkBrowser, inkDesktop, inkDesktop * 0.05);
+    }
+    GlyphBitmap space;
+    ASSERT_TRUE(metrics.RenderGlyph(U' ', space));
+    EXPECT_EQ(space.width, 0);
+    EXPECT_FALSE(metrics.RenderGlyph(U'\U0001F3AE', space));
+}
+
 TEST(TrueTypeFont, FileThatIsNoFontIsRefusedAndTheFontKept)
 {
     TrueTypeFont font;
