@@ -1,6 +1,7 @@
 #include "engine/text/TrueTypeFont.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -22,8 +23,11 @@ TrueTypeFont::~TrueTypeFont() = default;
 
 bool TrueTypeFont::Load(const std::string& path, int emPixels, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A folder opens as a stream but throws when read.
+    std::error_code missing;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, missing)) in.open(path, std::ios::binary);
+    if (!in.is_open())
     {
         error = "the file cannot be read";
         return false;

@@ -115,6 +115,7 @@ TEST(TrueTypeFont, FileThatIsNoFontIsRefusedAndTheFontKept)
     std::string error;
     EXPECT_FALSE(font.Load("no/such/font.ttf", 64, error));
     EXPECT_EQ(error, "the file cannot be read");
+    EXPECT_FALSE(font.Load(KESTRUNE_TEST_DATA_DIR, 64, error)) << "a folder";
     EXPECT_FALSE(
         font.LoadBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, 64, error));
     EXPECT_EQ(error, "it is not a TrueType or OpenType font");
