@@ -98,6 +98,11 @@ void Sync()
         StartSync();
 }
 
+bool IsSyncing()
+{
+    return Files().syncing;
+}
+
 int SyncsStarted()
 {
     return Files().started;

@@ -22,6 +22,8 @@ bool IsMounted();
 // folded into one more copy after it, so the last commit always reaches IndexedDB. Does nothing
 // before Mount has finished.
 void Sync();
+// True while a copy to IndexedDB runs (a commit made now is copied after it).
+bool IsSyncing();
 // Copies started since start-up, and those of them that failed: for tests and the log.
 int SyncsStarted();
 int SyncsFailed();

@@ -8,16 +8,24 @@ namespace WebFiles = Engine::WebFiles;
 // The copies to IndexedDB, with the browser's reports of their ends given by hand.
 TEST(WebFiles, CommitsDuringACopyAreFoldedIntoOneMoreCopyAfterIt)
 {
-    bool ready = false;
-    bool mounted = false;
-    WebFiles::Mount("unused", [&](bool ok) { ready = true, mounted = ok; });
-    ASSERT_TRUE(ready);
-    EXPECT_TRUE(mounted);
+    // The files are the process's: mounted by an earlier run of this test, and copies begun by the
+    // commits of other tests end here.
+    if (!WebFiles::IsMounted())
+    {
+        bool ready = false;
+        bool mounted = false;
+        WebFiles::Mount("unused", [&](bool ok) { ready = true, mounted = ok; });
+        ASSERT_TRUE(ready);
+        EXPECT_TRUE(mounted);
+    }
     EXPECT_TRUE(WebFiles::IsMounted());
+    while (WebFiles::IsSyncing())
+        KestruneWebFilesSynced(1);
 
     const int started = WebFiles::SyncsStarted();
     WebFiles::Sync();
     EXPECT_EQ(WebFiles::SyncsStarted(), started + 1);
+    EXPECT_TRUE(WebFiles::IsSyncing());
     WebFiles::Sync();
     WebFiles::Sync();
     EXPECT_EQ(WebFiles::SyncsStarted(), started + 1) << "one copy at a time";
@@ -33,6 +41,7 @@ TEST(WebFiles, CommitsDuringACopyAreFoldedIntoOneMoreCopyAfterIt)
     WebFiles::Sync();
     EXPECT_EQ(WebFiles::SyncsStarted(), started + 3) << "the next commit tries again";
     KestruneWebFilesSynced(1);
+    EXPECT_FALSE(WebFiles::IsSyncing());
 
     log.Clear();
     WebFiles::Mount("again", [](bool) { FAIL() << "a second mount is refused"; });
