@@ -14,7 +14,7 @@ targets=("$@")
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev fonts-dejavu-core libstb-dev
   libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )
 # What the tests, the benchmarks, the sanitizer and fuzz builds and the window tests add.
@@ -25,11 +25,12 @@ test_packages=(
 )
 
 # What the WebAssembly build and its node check need: emscripten (with node), the header-only
-# libraries taken from the host and googletest's source; the page's font; chromium and python3 for the
-# browser test (scripts/web-test.sh).
+# libraries taken from the host (stb for fonts and PNG images), rsvg-convert for the icons, the page's
+# font and googletest's source; chromium and python3 for the browser test (scripts/web-test.sh) and the
+# audio check's page.
 web_packages=(
-  cmake ninja-build emscripten nodejs nlohmann-json3-dev libfmt-dev googletest
-  fonts-dejavu-core chromium python3
+  cmake ninja-build emscripten nodejs nlohmann-json3-dev libfmt-dev libstb-dev librsvg2-bin
+  fonts-dejavu-core googletest chromium python3
 )
 
 if [[ "$preset" == web ]]; then

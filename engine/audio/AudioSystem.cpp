@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Runtime.h"
@@ -44,7 +44,7 @@ bool AudioSystem::OpenDevice(std::string_view driver)
         Log::Warning("Audio: the sound device must be opened before any audio source plays; staying silent");
         return false;
     }
-    auto device = std::make_unique<SdlAudioBackend>();
+    auto device = std::make_unique<DeviceAudioBackend>();
     if (!device->Open(driver)) return false;
     _backend = std::move(device);
     _silent = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/storage/StoreFile.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/AsideName.h"
+#include "engine/storage/StoreText.h"
 
 #include <cctype>
 #include <cstdio>
@@ -23,9 +25,6 @@ constexpr const char* EntriesTableSql = "CREATE TABLE entries ("
                                         "  type TEXT NOT NULL,"
                                         "  value INTEGER NOT NULL"
                                         ") WITHOUT ROWID";
-
-// Ends every line that says a store stays in memory, in the same words everywhere.
-constexpr const char* KeptInMemory = "values are kept in memory until the end of this run";
 
 // The first four bytes of a write-ahead log (big-endian, either checksum order).
 constexpr unsigned char WalMagic[2][4] = {{0x37, 0x7f, 0x06, 0x82}, {0x37, 0x7f, 0x06, 0x83}};
@@ -50,11 +49,6 @@ const char* TypeName(StoreValueType type)
         return "float";
     }
     return "?";
-}
-
-const char* TypeWithArticle(StoreValueType type)
-{
-    return type == StoreValueType::Int ? "an int" : (type == StoreValueType::Bool ? "a bool" : "a float");
 }
 
 bool TryParseType(std::string_view name, StoreValueType& type)
@@ -148,19 +142,6 @@ bool HasWalHeader(const std::filesystem::path& path)
     if (read == 0) return true;
     return read == sizeof(bytes) &&
            (std::memcmp(bytes, WalMagic[0], 4) == 0 || std::memcmp(bytes, WalMagic[1], 4) == 0);
-}
-
-// The first free "<file>.corrupt-N"; empty when every N up to 9999 is taken.
-std::filesystem::path FreeAsideName(const std::filesystem::path& file)
-{
-    for (int n = 1; n < 10000; ++n)
-    {
-        std::filesystem::path candidate = file;
-        candidate += ".corrupt-" + std::to_string(n);
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) return candidate;
-    }
-    return {};
 }
 
 // True when a failure reading the file comes from its contents. The statements are this build's
@@ -286,10 +267,7 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
     if (dataDir.empty())
     {
         _path.clear();
-        Log::Warning(_label +
-                     ": no data folder is known (neither XDG_DATA_HOME nor a home folder is set, and "
-                     "no --data-dir was given): " +
-                     KeptInMemory);
+        Log::Warning(StoreText::NoDataFolder(_label));
         return false;
     }
     std::error_code error;
@@ -297,7 +275,7 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
     if (error)
     {
         Log::Warning(_label + ": data folder " + dataDir.string() + " cannot be created (" + error.message() +
-                     "): " + KeptInMemory);
+                     "): " + StoreText::KeptInMemory);
         return false;
     }
     WarnAboutLeftovers();
@@ -317,7 +295,7 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
                 _label + " " + _path.string() +
                 (read ? " cannot be written (" + problem +
                             "): its values are read; saves are kept in memory until the end of this run"
-                      : " cannot be used (" + problem + "): " + KeptInMemory));
+                      : " cannot be used (" + problem + "): " + StoreText::KeptInMemory));
             return false;
         }
         _entries.clear();
@@ -326,14 +304,14 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
         if (!MoveAside(_path, true, movedTo, moveProblem))
         {
             Log::Warning(_label + " " + _path.string() + " " + problem + "; it cannot be moved aside (" +
-                         moveProblem + ") and is left as it is: " + KeptInMemory);
+                         moveProblem + ") and is left as it is: " + StoreText::KeptInMemory);
             return false;
         }
         Log::Warning(_label + " " + _path.string() + " " + problem + "; moved aside to " + movedTo.string() +
                      "; starting from defaults");
     }
     Log::Warning(_label + " " + _path.string() +
-                 " is still unreadable after moving the old file aside: " + KeptInMemory);
+                 " is still unreadable after moving the old file aside: " + StoreText::KeptInMemory);
     return false;
 }
 
@@ -531,8 +509,8 @@ StoreFile::OpenOutcome StoreFile::ReadEntries(std::string& problem)
             !PayloadFits(type, payload))
         {
             // Kept in the file, so nothing is lost; the key reads as absent until saved again.
-            Log::Warning(_label + " " + _path.string() + ": ignoring entry " + Quoted(key) + " with type \"" +
-                         std::string(typeName) + "\" and an unreadable value");
+            Log::Warning(_label + " " + _path.string() + ": ignoring entry " + StoreText::Quoted(key) +
+                         " with type \"" + std::string(typeName) + "\" and an unreadable value");
             continue;
         }
         _entries.insert_or_assign(std::string(key), Entry{type, payload});
@@ -692,7 +670,7 @@ bool StoreFile::Step(sqlite3_stmt* statement)
 void StoreFile::FallBackToMemory(std::string_view what)
 {
     std::string message = _label + " " + _path.string() + " cannot be written (" + std::string(what) + ": " +
-                          _lastError + "): " + KeptInMemory;
+                          _lastError + "): " + StoreText::KeptInMemory;
     if (_batchDepth > 0) message += ", the open batch's values too";
     CloseDatabase();
     Log::Warning(message);
@@ -724,8 +702,7 @@ bool StoreFile::TryRead(std::string_view key, StoreValueType type, std::int64_t&
     if (it == _entries.end()) return false;
     if (it->second.type != type)
     {
-        Log::Warning(_label + ": key " + Quoted(key) + " holds " + TypeWithArticle(it->second.type) +
-                     ", not " + TypeWithArticle(type) + "; the caller's default is used");
+        Log::Warning(StoreText::Mismatch(_label, key, it->second.type, type));
         return false;
     }
     payload = it->second.payload;
@@ -767,11 +744,5 @@ void StoreFile::EndBatch()
         FallBackToMemory("the commit of a batch");
         _batchDepth = 0;
     }
-}
-
-std::string StoreFile::Quoted(std::string_view key) const
-{
-    // Keys are any bytes; control characters are shown escaped so a log line stays one line.
-    return "\"" + Log::EscapeControl(key) + "\"";
 }
 } // namespace Engine

@@ -1,5 +1,17 @@
 #pragma once
 
+// Builds without SQLite (KESTRUNE_SQLITE=OFF, the browser build) keep their stores in a file format
+// of their own, behind the same interface.
+#if defined(KESTRUNE_STORE_FLAT)
+#include "engine/storage/FlatStoreFile.h"
+
+namespace Engine
+{
+using StoreFile = FlatStoreFile;
+} // namespace Engine
+#else
+#include "engine/storage/StoreValueType.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,14 +24,6 @@ struct sqlite3_stmt;
 
 namespace Engine
 {
-// The kinds of value a store keeps.
-enum class StoreValueType : std::uint8_t
-{
-    Int,
-    Bool,
-    Float
-};
-
 // One key-value store file shared by SaveStore and PreferenceStore: an SQLite database in WAL mode
 // with synchronous=FULL, mirrored by an in-memory table of every entry. Reads are answered from the
 // mirror; every write goes to the file at once, or with the outermost open batch.
@@ -111,7 +115,6 @@ private:
     // memory. Warns once: later saves return false without a line.
     void FallBackToMemory(std::string_view what);
     bool Step(sqlite3_stmt* statement);
-    std::string Quoted(std::string_view key) const;
 
     std::string _label;
     std::filesystem::path _path;
@@ -126,3 +129,4 @@ private:
     int _batchDepth = 0;
 };
 } // namespace Engine
+#endif

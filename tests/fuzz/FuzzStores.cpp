@@ -42,14 +42,7 @@ static bool MovedAside(const fs::path& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static int movedAsideWarnings = 0;
-    static const std::uint32_t sink = Engine::Log::AddSink(
-        [](Engine::LogLevel level, std::string_view text)
-        {
-            if (level == Engine::LogLevel::Warning && text.find("moved aside to") != std::string_view::npos)
-                ++movedAsideWarnings;
-        });
-    (void)sink;
+    int& movedAsideWarnings = Fuzz::MovedAsideWarnings();
     Fuzz::SilenceLog();
     const fs::path dir = Fuzz::ScratchFolder() / "data";
     std::error_code error;

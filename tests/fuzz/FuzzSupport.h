@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the fuzz targets: a quiet log, a scratch folder for the whole run and whole-file writes.
+// Shared by the fuzz targets: a quiet log, a count of moved-aside warnings, a scratch folder for the
+// whole run and whole-file writes.
 
 #include "engine/log/Log.h"
 
@@ -20,6 +21,21 @@ inline void SilenceLog()
 {
     static const std::uint32_t sink = Engine::Log::AddSink([](Engine::LogLevel, std::string_view) {});
     (void)sink;
+}
+
+// The warnings saying a store file was moved aside, counted from the first call on; a target sets it
+// to 0 before the step it counts.
+inline int& MovedAsideWarnings()
+{
+    static int count = 0;
+    static const std::uint32_t sink = Engine::Log::AddSink(
+        [](Engine::LogLevel level, std::string_view text)
+        {
+            if (level == Engine::LogLevel::Warning && text.find("moved aside to") != std::string_view::npos)
+                ++count;
+        });
+    (void)sink;
+    return count;
 }
 
 // A folder made once per process under the system temp folder ($TMPDIR). The fuzzer ends without
