@@ -25,9 +25,10 @@ bool Finite(const Vector3& v)
 
 Aabb SkinnedBounds(const Aabb& b)
 {
-    const float scale = std::max({std::fabs(b.min.x), std::fabs(b.min.y), std::fabs(b.min.z),
-                                  std::fabs(b.max.x), std::fabs(b.max.y), std::fabs(b.max.z)});
-    return b.Grown(Skin + scale * 1e-6f);
+    // Pairwise, so that it compiles to a few vector maxima (every moving shape takes it at every step).
+    const float lows = std::max(std::max(std::fabs(b.min.x), std::fabs(b.min.y)), std::fabs(b.min.z));
+    const float highs = std::max(std::max(std::fabs(b.max.x), std::fabs(b.max.y)), std::fabs(b.max.z));
+    return b.Grown(Skin + std::max(lows, highs) * 1e-6f);
 }
 
 // Normalises a query direction; false (with a warning) for NaN, infinity or a zero vector.
@@ -546,8 +547,16 @@ std::int32_t CellOf(float v, float inverseSize)
 {
     // Clamped so that far-off or huge shapes still give integers; clamping keeps the order, which is all
     // the pair search relies on.
-    const float c = std::floor(v * inverseSize);
-    return static_cast<std::int32_t>(std::clamp(c, -1073741824.0f, 1073741824.0f));
+    constexpr float Limit = 1073741824.0f;
+    const float c = v * inverseSize;
+    if (std::fabs(c) < Limit)
+    {
+        // The floor by truncation, without the library call: below the limit the truncated value is
+        // exact as a float (from 2^23 on, c is a whole number already).
+        const auto truncated = static_cast<std::int32_t>(c);
+        return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
+    }
+    return static_cast<std::int32_t>(std::clamp(std::floor(c), -Limit, Limit));
 }
 
 std::uint32_t HashCell(std::int32_t x, std::int32_t y, std::int32_t z)
