@@ -261,18 +261,17 @@ bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
 {
     Entry* e = Find(id, "Translate");
     if (!e) return false;
-    Shape moved = e->shape;
-    moved.center += delta;
-    if (moved.kind == Shape::Kind::Capsule) // the other kinds keep their unused members zero
-    {
-        moved.segmentA += delta;
-        moved.segmentB += delta;
-    }
     const Aabb bounds{e->bounds.min + delta, e->bounds.max + delta};
     ENGINE_REFUSE_IF(!Finite(delta) || !Finite(bounds.min) || !Finite(bounds.max),
                      "CollisionWorld::Translate", "a move that is not finite or leaves the float range", "",
                      false);
-    e->shape = moved;
+    // In place: the shape is most of a hundred bytes, and every moving shape takes this at every step.
+    e->shape.center += delta;
+    if (e->shape.kind == Shape::Kind::Capsule) // the other kinds keep their unused members zero
+    {
+        e->shape.segmentA += delta;
+        e->shape.segmentB += delta;
+    }
     e->bounds = bounds;
     UpdateProxy(*e, delta);
     return true;
