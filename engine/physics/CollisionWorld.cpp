@@ -542,20 +542,24 @@ namespace
 // Grid cells a box may span per axis before the shape is searched in the tree instead.
 constexpr std::int32_t MaxCellsPerAxis = 4;
 
-std::int32_t CellOf(float v, float inverseSize)
+constexpr float CellLimit = 1073741824.0f;
+
+// Clamped so that far-off or huge shapes still give integers; clamping keeps the order, which is all the
+// pair search relies on. Out of line: the far-off case is rare, and the common one is inlined below.
+[[gnu::noinline]] std::int32_t FarCellOf(float c)
 {
-    // Clamped so that far-off or huge shapes still give integers; clamping keeps the order, which is all
-    // the pair search relies on.
-    constexpr float Limit = 1073741824.0f;
+    return static_cast<std::int32_t>(std::clamp(std::floor(c), -CellLimit, CellLimit));
+}
+
+inline std::int32_t CellOf(float v, float inverseSize)
+{
     const float c = v * inverseSize;
-    if (std::fabs(c) < Limit)
-    {
-        // The floor by truncation, without the library call: below the limit the truncated value is
-        // exact as a float (from 2^23 on, c is a whole number already).
-        const auto truncated = static_cast<std::int32_t>(c);
-        return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
-    }
-    return static_cast<std::int32_t>(std::clamp(std::floor(c), -Limit, Limit));
+    if (!(std::fabs(c) < CellLimit)) [[unlikely]]
+        return FarCellOf(c);
+    // The floor by truncation, without the library call: below the limit the truncated value is exact as
+    // a float (from 2^23 on, c is a whole number already).
+    const auto truncated = static_cast<std::int32_t>(c);
+    return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
 }
 
 std::uint32_t HashCell(std::int32_t x, std::int32_t y, std::int32_t z)
