@@ -104,9 +104,17 @@ void EnemyLook::Pose(float lift, float sway, float topple)
 {
     Engine::Transform& t = GetTransform();
     // The enemy faces its walk along its forward (z) axis: a topple turns about its x axis, a sway
-    // about z.
-    const Engine::Quaternion turn = Engine::Quaternion::AngleAxis(topple, Engine::Vector3::Right()) *
-                                    Engine::Quaternion::AngleAxis(sway, Engine::Vector3::Forward());
+    // about z. A walking part only sways (the topple's turn is the identity then): one turn about z,
+    // worked out here instead of two general turns and their product, each frame of every enemy.
+    Engine::Quaternion turn;
+    if (topple == 0.0f)
+    {
+        const float half = sway * Engine::Mathf::Deg2Rad * 0.5f;
+        turn = {0.0f, 0.0f, std::sin(half), std::cos(half)};
+    }
+    else
+        turn = Engine::Quaternion::AngleAxis(topple, Engine::Vector3::Right()) *
+               Engine::Quaternion::AngleAxis(sway, Engine::Vector3::Forward());
     const Engine::Vector3 rest{_restPosition.x, _restPosition.y + lift, _restPosition.z};
     t.SetLocalPosition(pivot + turn * (rest - pivot));
     t.SetLocalRotation(turn * _restRotation);

@@ -25,9 +25,10 @@ bool Finite(const Vector3& v)
 
 Aabb SkinnedBounds(const Aabb& b)
 {
-    const float scale = std::max({std::fabs(b.min.x), std::fabs(b.min.y), std::fabs(b.min.z),
-                                  std::fabs(b.max.x), std::fabs(b.max.y), std::fabs(b.max.z)});
-    return b.Grown(Skin + scale * 1e-6f);
+    // Pairwise, so that it compiles to a few vector maxima (every moving shape takes it at every step).
+    const float lows = std::max(std::max(std::fabs(b.min.x), std::fabs(b.min.y)), std::fabs(b.min.z));
+    const float highs = std::max(std::max(std::fabs(b.max.x), std::fabs(b.max.y)), std::fabs(b.max.z));
+    return b.Grown(Skin + std::max(lows, highs) * 1e-6f);
 }
 
 // Normalises a query direction; false (with a warning) for NaN, infinity or a zero vector.
@@ -260,18 +261,17 @@ bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
 {
     Entry* e = Find(id, "Translate");
     if (!e) return false;
-    Shape moved = e->shape;
-    moved.center += delta;
-    if (moved.kind == Shape::Kind::Capsule) // the other kinds keep their unused members zero
-    {
-        moved.segmentA += delta;
-        moved.segmentB += delta;
-    }
     const Aabb bounds{e->bounds.min + delta, e->bounds.max + delta};
     ENGINE_REFUSE_IF(!Finite(delta) || !Finite(bounds.min) || !Finite(bounds.max),
                      "CollisionWorld::Translate", "a move that is not finite or leaves the float range", "",
                      false);
-    e->shape = moved;
+    // In place: the shape is most of a hundred bytes, and every moving shape takes this at every step.
+    e->shape.center += delta;
+    if (e->shape.kind == Shape::Kind::Capsule) // the other kinds keep their unused members zero
+    {
+        e->shape.segmentA += delta;
+        e->shape.segmentB += delta;
+    }
     e->bounds = bounds;
     UpdateProxy(*e, delta);
     return true;
@@ -542,12 +542,24 @@ namespace
 // Grid cells a box may span per axis before the shape is searched in the tree instead.
 constexpr std::int32_t MaxCellsPerAxis = 4;
 
-std::int32_t CellOf(float v, float inverseSize)
+constexpr float CellLimit = 1073741824.0f;
+
+// Clamped so that far-off or huge shapes still give integers; clamping keeps the order, which is all the
+// pair search relies on. Out of line: the far-off case is rare, and the common one is inlined below.
+[[gnu::noinline]] std::int32_t FarCellOf(float c)
 {
-    // Clamped so that far-off or huge shapes still give integers; clamping keeps the order, which is all
-    // the pair search relies on.
-    const float c = std::floor(v * inverseSize);
-    return static_cast<std::int32_t>(std::clamp(c, -1073741824.0f, 1073741824.0f));
+    return static_cast<std::int32_t>(std::clamp(std::floor(c), -CellLimit, CellLimit));
+}
+
+inline std::int32_t CellOf(float v, float inverseSize)
+{
+    const float c = v * inverseSize;
+    if (!(std::fabs(c) < CellLimit)) [[unlikely]]
+        return FarCellOf(c);
+    // The floor by truncation, without the library call: below the limit the truncated value is exact as
+    // a float (from 2^23 on, c is a whole number already).
+    const auto truncated = static_cast<std::int32_t>(c);
+    return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
 }
 
 std::uint32_t HashCell(std::int32_t x, std::int32_t y, std::int32_t z)

@@ -13,11 +13,6 @@ namespace Engine
 {
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const
-{
-    return _owner->GetTransform();
-}
-
 std::string_view Component::TypeName() const
 {
     const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));

@@ -63,7 +63,7 @@ public:
     std::uint8_t Hooks() const { return _hooks; }
 
     SceneObject& Owner() const { return *_owner; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     // Name of the component type as registered (empty for unregistered test components).
     virtual std::string_view TypeName() const;
     // Lower runs first among components activated together and in the per-frame pass.
@@ -130,6 +130,8 @@ private:
     }
 
     SceneObject* _owner = nullptr;
+    // The owner's transform, kept here so that the many per-frame reads of it take one load, not two.
+    Transform* _transform = nullptr;
     std::uint64_t _sequence = 0; // creation order, breaks ties in execution order
     bool _enabled = true;
     bool _created = false;

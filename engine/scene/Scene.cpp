@@ -2,6 +2,7 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 
@@ -37,6 +38,7 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object)
 {
     SceneObject& ref = *object;
     object->_parent = nullptr;
+    object->_transform->_parent = nullptr;
     object->_scene = this;
     if (object->_placed) ++SceneObject::s_hierarchyChanges;
     object->_placed = true;

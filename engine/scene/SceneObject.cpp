@@ -23,6 +23,7 @@ SceneObject::SceneObject(std::string name) : _name(std::move(name))
 {
     auto transform = Component::Make<Transform>();
     transform->_owner = this;
+    transform->_transform = transform.get();
     _transform = transform.get();
     if (Lifecycle* l = CurrentLifecycle()) transform->_sequence = l->NextSequence();
     _components.push_back(std::move(transform));
@@ -130,6 +131,7 @@ SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child)
 {
     SceneObject& ref = *child;
     child->_parent = this;
+    child->_transform->_parent = _transform;
     child->_scene = nullptr;
     // A new object (a clone, a new child) changes no chain that a reader recorded; one placed before does.
     if (child->_placed) ++s_hierarchyChanges;
@@ -166,11 +168,13 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
     if (!self) return false;
 
     _parent = nullptr;
+    _transform->_parent = nullptr;
     _scene = nullptr;
     ++s_hierarchyChanges;
     if (parent)
     {
         _parent = parent;
+        _transform->_parent = parent->_transform;
         parent->_children.push_back(std::move(self));
     }
     else if (scene)
@@ -195,6 +199,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component)
 {
     Component& ref = *component;
     component->_owner = this;
+    component->_transform = _transform;
     _components.push_back(std::move(component));
     if (Lifecycle* l = CurrentLifecycle()) l->ComponentAttached(ref);
     return ref;

@@ -4,12 +4,6 @@
 
 namespace Engine
 {
-Transform* Transform::Parent() const
-{
-    SceneObject* p = Owner().Parent();
-    return p ? &p->GetTransform() : nullptr;
-}
-
 Vector3 Transform::Position() const
 {
     const Transform* parent = Parent();

@@ -59,12 +59,15 @@ public:
     void Translate(const Vector3& worldDelta) { SetPosition(Position() + worldDelta); }
     void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::Up());
 
-    Transform* Parent() const;
+    Transform* Parent() const { return _parent; }
     // Counts the changes of the local position, rotation and scale (wrapping): an unchanged count means
     // unchanged local values, so a reader that cached them need not compare them.
     std::uint32_t Version() const { return _version; }
 
 private:
+    friend class SceneObject;
+    friend class Scene;
+
     // Neither turned nor scaled: its parent-space map is a plain offset, exactly.
     bool IsPlainOffset() const;
 
@@ -72,5 +75,8 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
     std::uint32_t _version = 0;
+    // The parent object's transform (null at the root), kept by the object's moves in the hierarchy so
+    // that walking up the chain reads transforms only.
+    Transform* _parent = nullptr;
 };
 } // namespace Engine

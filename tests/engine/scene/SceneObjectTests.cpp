@@ -79,6 +79,48 @@ TEST(SceneObject, WorldTransformComposesParentsAndSetParentKeepsWorldPose)
     EXPECT_FALSE(other.SetParent(&child)) << "a cycle is refused";
 }
 
+// A transform keeps its parent's transform, and a component its object's: both must follow every move in the
+// hierarchy (under another object, to the root and back), or world values would come from a stale chain.
+TEST(SceneObject, TransformsFollowTheirObjectsThroughEveryMoveInTheHierarchy)
+{
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().CreateScene("S");
+    SceneObject& a = scene.CreateObject("A");
+    a.GetTransform().SetLocalPosition({10, 0, 0});
+    SceneObject& b = scene.CreateObject("B");
+    b.GetTransform().SetLocalPosition({0, 20, 0});
+    SceneObject& child = a.CreateChild("C");
+    auto& marker = child.AddComponent<Marker>();
+    child.GetTransform().SetLocalPosition({1, 2, 3});
+    Transform& t = child.GetTransform();
+    EXPECT_EQ(&marker.GetTransform(), &t);
+    EXPECT_EQ(t.Parent(), &a.GetTransform());
+    ExpectNear(t.Position(), {11, 2, 3});
+
+    struct Move
+    {
+        SceneObject* parent;
+        bool worldPositionStays;
+        Transform* expectedParent;
+        Vector3 expectedPosition;
+    };
+    const Move moves[] = {
+        {&b, true, &b.GetTransform(), {11, 2, 3}},    // under B, keeping the world position
+        {nullptr, false, nullptr, {11, -18, 3}},      // to the root, keeping the local one
+        {&a, false, &a.GetTransform(), {21, -18, 3}}, // back under A
+    };
+    for (const Move& m : moves)
+    {
+        ASSERT_TRUE(child.SetParent(m.parent, m.worldPositionStays));
+        EXPECT_EQ(t.Parent(), m.expectedParent);
+        ExpectNear(t.Position(), m.expectedPosition);
+        EXPECT_EQ(&marker.GetTransform(), &t);
+    }
+    // Moving the parent moves the child through the kept chain.
+    a.GetTransform().SetLocalPosition({0, 0, 0});
+    ExpectNear(t.Position(), {11, -18, 3});
+}
+
 TEST(SceneObject, BroadcastReachesActiveDescendantsWithTheArgument)
 {
     Runtime runtime;
