@@ -1,6 +1,5 @@
 #include "engine/render/gl/MeshBatcher.h"
 
-#include "engine/animation/Renderer.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/SceneDrawList.h"
@@ -8,7 +7,7 @@
 #include "engine/render/mesh/MeshLibrary.h"
 #include "engine/render/mesh/MeshMaterial.h"
 #include "engine/render/mesh/MeshRenderer.h"
-#include "engine/render/mesh/PaletteColors.h"
+#include "engine/render/mesh/MeshSurface.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -23,24 +22,6 @@ namespace
 // What the collider look takes the light with: a little shine.
 constexpr float ShapeShininess = 0.2f;
 constexpr float DefaultShininess = 0.3f;
-
-// The newest colour override of a renderer on the object or its parent (a hit flash), if any.
-const Renderer* OverridingRenderer(const SceneObject& object)
-{
-    for (const SceneObject* o = &object; o; o = o == &object ? o->Parent() : nullptr)
-        for (const auto& c : o->Components())
-            if (const auto* r = dynamic_cast<const Renderer*>(c.get());
-                r && r->IsActiveAndEnabled() && r->HasMaterialOverride())
-                return r;
-    return nullptr;
-}
-
-const Renderer* OwnRenderer(const SceneObject& object)
-{
-    for (const auto& c : object.Components())
-        if (const auto* r = dynamic_cast<const Renderer*>(c.get()); r && r->IsActiveAndEnabled()) return r;
-    return nullptr;
-}
 
 // A unit vector across `axis` (unit).
 Vector3 Across(const Vector3& axis)
@@ -89,20 +70,7 @@ void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette
         const Vector3 position = t.Position() + turn * Vector3::Scale(lossy, mesh->offset);
 
         const MeshMaterial* material = mesh->material;
-        Color base = Color::White();
-        if (material)
-            base = material->baseColor;
-        else if (const Renderer* own = OwnRenderer(object))
-            base = own->DrawnMaterial().color;
-        Color slot;
-        if (material && palette && palette->TryGet(material->paletteSlot, slot))
-            base = {slot.r, slot.g, slot.b, base.a};
-        base = {base.r * mesh->tint.r, base.g * mesh->tint.g, base.b * mesh->tint.b, base.a * mesh->tint.a};
-        if (const Renderer* flash = OverridingRenderer(object))
-        {
-            const Color& c = flash->DrawnMaterial().color;
-            base = {c.r, c.g, c.b, base.a};
-        }
+        const Color base = MeshSurface::ColorOf(*mesh, palette);
         const Color emissive = material ? material->emissiveColor : Color::Black();
         const float shine = material ? Mathf::Clamp01(Finite(material->shininess)) : DefaultShininess;
         const float color[4] = {ToLinear(base.r), ToLinear(base.g), ToLinear(base.b),
