@@ -42,10 +42,11 @@ float MeshBatcher::ToLinear(float srgb)
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-bool MeshBatcher::LooksSmall(const Vector3& position, float size) const
+MeshCut MeshBatcher::CutFor(const Vector3& position, float size) const
 {
-    const float depth = _view->ToView(position).z;
-    return size * _view->PixelsPerUnit(depth) < CoarseBelowPixels;
+    const float pixels = size * _view->PixelsPerUnit(_view->ToView(position).z);
+    return pixels < TinyBelowPixels ? MeshCut::Tiny
+                                    : (pixels < CoarseBelowPixels ? MeshCut::Coarse : MeshCut::Fine);
 }
 
 void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette, const ViewProjector& view)
@@ -78,8 +79,8 @@ void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette
         const float glow[4] = {ToLinear(emissive.r), ToLinear(emissive.g), ToLinear(emissive.b), shine};
         const std::string* texture = material && !material->texture.empty() ? &material->texture : nullptr;
         const float size = std::max({columns[0].Magnitude(), columns[1].Magnitude(), columns[2].Magnitude()});
-        Add(mesh->MeshId(LooksSmall(position, size)), texture, columns, position, color, glow,
-            mesh->castShadows, mesh->receiveShadows);
+        Add(mesh->MeshId(CutFor(position, size)), texture, columns, position, color, glow, mesh->castShadows,
+            mesh->receiveShadows);
     }
     for (const SceneDrawList::ShapeItem& item : scene.Shapes())
         AddShape(item.shape, item.color);
@@ -187,8 +188,8 @@ void MeshBatcher::AddShape(const Shape& shape, const Color& c)
     {
         const float d = 2.0f * shape.radius;
         const Vector3 columns[3] = {{d, 0, 0}, {0, d, 0}, {0, 0, d}};
-        Add(library.Find(MeshShape::Sphere, 0.0f, LooksSmall(shape.center, d)), nullptr, columns,
-            shape.center, color, glow, true, true);
+        Add(library.Find(MeshShape::Sphere, 0.0f, CutFor(shape.center, d)), nullptr, columns, shape.center,
+            color, glow, true, true);
         break;
     }
     case Shape::Kind::Capsule:
@@ -203,7 +204,7 @@ void MeshBatcher::AddShape(const Shape& shape, const Color& c)
         const Vector3 other = Vector3::Cross(axis, side);
         const Vector3 columns[3] = {side * d, axis * d, other * d};
         const float tall = (length + d) / d;
-        Add(library.FindCapsule(tall, LooksSmall(shape.center, length + d)), nullptr, columns, shape.center,
+        Add(library.FindCapsule(tall, CutFor(shape.center, length + d)), nullptr, columns, shape.center,
             color, glow, true, true);
         break;
     }
