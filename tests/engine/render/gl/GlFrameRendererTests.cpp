@@ -159,6 +159,34 @@ TEST_F(GlFrameRendererTest, TheShadowMapCoversTheGroundInViewNotTheWholeGround)
     EXPECT_GE(area.max.y, 1.9f);
 }
 
+// A round mesh is cut by how large it looks: finely when large, coarsely when small, and in the tiny
+// cut when only a few pixels across.
+TEST_F(GlFrameRendererTest, RoundMeshesTakeACoarserCutTheSmallerTheyLook)
+{
+    struct Case
+    {
+        float size;
+        MeshCut cut;
+    };
+    const Case cases[] = {{4.0f, MeshCut::Fine}, {0.8f, MeshCut::Coarse}, {0.08f, MeshCut::Tiny}};
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    MeshLibrary& library = MeshLibrary::Instance();
+    for (const Case& c : cases)
+    {
+        MeshRenderer& mesh = AddMesh("Ball", MeshShape::Sphere, {0, 0, 0}, {c.size, c.size, c.size});
+        Draw();
+        const float across = camera->WorldToScreenPoint({c.size * 0.5f, 0, 0}).x -
+                             camera->WorldToScreenPoint({-c.size * 0.5f, 0, 0}).x;
+        ASSERT_EQ(renderer->Batches().Batches().size(), 1u);
+        EXPECT_EQ(renderer->Batches().Batches()[0].meshId, library.Find(MeshShape::Sphere, 0.0f, c.cut))
+            << c.size << " units, " << across << " pixels across";
+        EXPECT_GT(AtWorld({0, 0, 0}).g, 100) << "drawn at " << across << " pixels";
+        Destroy(mesh.Owner());
+    }
+    EXPECT_LT(library.Get(library.Find(MeshShape::Sphere, 0.0f, MeshCut::Tiny)).TriangleCount(),
+              library.Get(library.Find(MeshShape::Sphere, 0.0f, MeshCut::Coarse)).TriangleCount());
+}
+
 TEST_F(GlFrameRendererTest, TranslucentMeshesDrawFarFirstAfterTheOpaqueOnesAndOutOfViewOnesAreLeftOut)
 {
     AddMesh("Near glass", MeshShape::Sphere, {0, 0, -2}).tint = {1, 1, 1, 0.5f};
