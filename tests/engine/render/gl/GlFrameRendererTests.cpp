@@ -187,6 +187,40 @@ TEST_F(GlFrameRendererTest, RoundMeshesTakeACoarserCutTheSmallerTheyLook)
               library.Get(library.Find(MeshShape::Sphere, 0.0f, MeshCut::Coarse)).TriangleCount());
 }
 
+// The game area shows the background and an output of another aspect has letterbox bars beside it.
+TEST_F(GlFrameRendererTest, TheBackgroundFillsTheGameAreaAndTheLetterboxTheBarsBesideIt)
+{
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    renderer->backgroundColor = {0.2f, 0.6f, 0.4f, 1};
+    renderer->letterboxColor = {0.9f, 0.1f, 0.1f, 1};
+    runtime.StepFrame();
+    struct Case
+    {
+        int width;
+        int x; // a pixel on the middle row
+        bool bar;
+    };
+    // 2 x Width wide: the game area (Width x Height) is centred with a bar of Width / 2 each side.
+    const Case cases[] = {{Width, 0, false},
+                          {Width, Width - 1, false},
+                          {2 * Width, 5, true},
+                          {2 * Width, Width, false},
+                          {2 * Width, 2 * Width - 5, true}};
+    for (const Case& c : cases)
+    {
+        renderer->Draw(runtime, c.width, Height);
+        ASSERT_TRUE(renderer->ReadPixels(pixels));
+        const std::size_t i = (static_cast<std::size_t>(Height / 2) * static_cast<std::size_t>(c.width) +
+                               static_cast<std::size_t>(c.x)) *
+                              4;
+        const Rgb seen{pixels[i], pixels[i + 1], pixels[i + 2]};
+        const Rgb wanted = c.bar ? Rgb{230, 26, 26} : Rgb{51, 153, 102};
+        EXPECT_TRUE(std::abs(seen.r - wanted.r) <= 2 && std::abs(seen.g - wanted.g) <= 2 &&
+                    std::abs(seen.b - wanted.b) <= 2)
+            << "output " << c.width << " wide, x " << c.x << ": " << Describe(seen);
+    }
+}
+
 TEST_F(GlFrameRendererTest, TranslucentMeshesDrawFarFirstAfterTheOpaqueOnesAndOutOfViewOnesAreLeftOut)
 {
     AddMesh("Near glass", MeshShape::Sphere, {0, 0, -2}).tint = {1, 1, 1, 0.5f};
