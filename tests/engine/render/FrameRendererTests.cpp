@@ -352,6 +352,7 @@ TEST_F(FrameRendererTest, AWarmSteadyFrameAllocatesNothing)
 {
     SceneObject& tag = scene.CreateObject("Tag");
     tag.AddComponent<WorldText>().text = "+5";
+    scene.CreateObject("Prop").AddComponent<MeshRenderer>().mesh = MeshShape::Sphere;
     runtime.StepFrame();
     Offscreen out(GameWidth, GameHeight);
     FrameRenderer renderer(out.Renderer());
