@@ -9,6 +9,9 @@
 #include "engine/render/ScreenFit.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/ViewProjector.h"
+#include "engine/render/mesh/MeshRenderer.h"
+#include "engine/render/mesh/MeshSurface.h"
+#include "engine/render/mesh/PaletteColors.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
@@ -117,15 +120,21 @@ void FrameRenderer::DrawScene(Runtime& runtime, const ScreenFit& fit)
     _indices.clear();
     _ranges.clear();
     std::uint32_t order = 0;
-    for (const SceneDrawList::ShapeItem& item : _scene.Shapes())
+    const auto add = [&](const Shape& shape, const Color& color)
     {
         const std::uint32_t first = static_cast<std::uint32_t>(_indices.size());
         float depth = 0.0f;
-        if (_mesher.Append(item.shape, item.color, view, fit, _vertices, _indices, depth))
+        if (_mesher.Append(shape, color, view, fit, _vertices, _indices, depth))
             _ranges.push_back({depth, order, first, static_cast<std::uint32_t>(_indices.size()) - first,
-                               Channel(item.color.a) < 255});
+                               Channel(color.a) < 255});
         ++order;
-    }
+    };
+    for (const SceneDrawList::ShapeItem& item : _scene.Shapes())
+        add(item.shape, item.color);
+    // Objects drawn by meshes show each mesh's stand-in shape, so this path draws as much as the GL one.
+    const PaletteColors* palette = runtime.TryService<PaletteColors>();
+    for (const MeshRenderer* mesh : _scene.Meshes())
+        add(MeshSurface::OutlineOf(*mesh), MeshSurface::ColorOf(*mesh, palette));
     // Painter's order: far shapes first; equal depths keep the scene's order.
     std::sort(_ranges.begin(), _ranges.end(),
               [](const ShapeRange& a, const ShapeRange& b)

@@ -98,12 +98,17 @@ void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
     _target.BindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    ClearColor(letterboxColor);
+    // Without letterbox bars (the window's usual case) one clear fills the target with the background.
+    const bool letterboxed = ax > 0 || ay > 0 || aw < _target.Width() || ah < _target.Height();
+    ClearColor(letterboxed ? letterboxColor : backgroundColor);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(ax, ay, aw, ah);
-    ClearColor(backgroundColor);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (letterboxed)
+    {
+        ClearColor(backgroundColor);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     if (!Runtime::HasCurrent() || &Runtime::Current() != &runtime)
     {

@@ -1,6 +1,5 @@
 #include "engine/render/gl/MeshBatcher.h"
 
-#include "engine/animation/Renderer.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/SceneDrawList.h"
@@ -8,7 +7,7 @@
 #include "engine/render/mesh/MeshLibrary.h"
 #include "engine/render/mesh/MeshMaterial.h"
 #include "engine/render/mesh/MeshRenderer.h"
-#include "engine/render/mesh/PaletteColors.h"
+#include "engine/render/mesh/MeshSurface.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -23,24 +22,6 @@ namespace
 // What the collider look takes the light with: a little shine.
 constexpr float ShapeShininess = 0.2f;
 constexpr float DefaultShininess = 0.3f;
-
-// The newest colour override of a renderer on the object or its parent (a hit flash), if any.
-const Renderer* OverridingRenderer(const SceneObject& object)
-{
-    for (const SceneObject* o = &object; o; o = o == &object ? o->Parent() : nullptr)
-        for (const auto& c : o->Components())
-            if (const auto* r = dynamic_cast<const Renderer*>(c.get());
-                r && r->IsActiveAndEnabled() && r->HasMaterialOverride())
-                return r;
-    return nullptr;
-}
-
-const Renderer* OwnRenderer(const SceneObject& object)
-{
-    for (const auto& c : object.Components())
-        if (const auto* r = dynamic_cast<const Renderer*>(c.get()); r && r->IsActiveAndEnabled()) return r;
-    return nullptr;
-}
 
 // A unit vector across `axis` (unit).
 Vector3 Across(const Vector3& axis)
@@ -61,10 +42,11 @@ float MeshBatcher::ToLinear(float srgb)
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-bool MeshBatcher::LooksSmall(const Vector3& position, float size) const
+MeshCut MeshBatcher::CutFor(const Vector3& position, float size) const
 {
-    const float depth = _view->ToView(position).z;
-    return size * _view->PixelsPerUnit(depth) < CoarseBelowPixels;
+    const float pixels = size * _view->PixelsPerUnit(_view->ToView(position).z);
+    return pixels < TinyBelowPixels ? MeshCut::Tiny
+                                    : (pixels < CoarseBelowPixels ? MeshCut::Coarse : MeshCut::Fine);
 }
 
 void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette, const ViewProjector& view)
@@ -89,20 +71,7 @@ void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette
         const Vector3 position = t.Position() + turn * Vector3::Scale(lossy, mesh->offset);
 
         const MeshMaterial* material = mesh->material;
-        Color base = Color::White();
-        if (material)
-            base = material->baseColor;
-        else if (const Renderer* own = OwnRenderer(object))
-            base = own->DrawnMaterial().color;
-        Color slot;
-        if (material && palette && palette->TryGet(material->paletteSlot, slot))
-            base = {slot.r, slot.g, slot.b, base.a};
-        base = {base.r * mesh->tint.r, base.g * mesh->tint.g, base.b * mesh->tint.b, base.a * mesh->tint.a};
-        if (const Renderer* flash = OverridingRenderer(object))
-        {
-            const Color& c = flash->DrawnMaterial().color;
-            base = {c.r, c.g, c.b, base.a};
-        }
+        const Color base = MeshSurface::ColorOf(*mesh, palette);
         const Color emissive = material ? material->emissiveColor : Color::Black();
         const float shine = material ? Mathf::Clamp01(Finite(material->shininess)) : DefaultShininess;
         const float color[4] = {ToLinear(base.r), ToLinear(base.g), ToLinear(base.b),
@@ -110,8 +79,8 @@ void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette
         const float glow[4] = {ToLinear(emissive.r), ToLinear(emissive.g), ToLinear(emissive.b), shine};
         const std::string* texture = material && !material->texture.empty() ? &material->texture : nullptr;
         const float size = std::max({columns[0].Magnitude(), columns[1].Magnitude(), columns[2].Magnitude()});
-        Add(mesh->MeshId(LooksSmall(position, size)), texture, columns, position, color, glow,
-            mesh->castShadows, mesh->receiveShadows);
+        Add(mesh->MeshId(CutFor(position, size)), texture, columns, position, color, glow, mesh->castShadows,
+            mesh->receiveShadows);
     }
     for (const SceneDrawList::ShapeItem& item : scene.Shapes())
         AddShape(item.shape, item.color);
@@ -219,8 +188,8 @@ void MeshBatcher::AddShape(const Shape& shape, const Color& c)
     {
         const float d = 2.0f * shape.radius;
         const Vector3 columns[3] = {{d, 0, 0}, {0, d, 0}, {0, 0, d}};
-        Add(library.Find(MeshShape::Sphere, 0.0f, LooksSmall(shape.center, d)), nullptr, columns,
-            shape.center, color, glow, true, true);
+        Add(library.Find(MeshShape::Sphere, 0.0f, CutFor(shape.center, d)), nullptr, columns, shape.center,
+            color, glow, true, true);
         break;
     }
     case Shape::Kind::Capsule:
@@ -235,7 +204,7 @@ void MeshBatcher::AddShape(const Shape& shape, const Color& c)
         const Vector3 other = Vector3::Cross(axis, side);
         const Vector3 columns[3] = {side * d, axis * d, other * d};
         const float tall = (length + d) / d;
-        Add(library.FindCapsule(tall, LooksSmall(shape.center, length + d)), nullptr, columns, shape.center,
+        Add(library.FindCapsule(tall, CutFor(shape.center, length + d)), nullptr, columns, shape.center,
             color, glow, true, true);
         break;
     }

@@ -5,6 +5,7 @@
 #include "engine/physics/Aabb.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/mesh/MeshLibrary.h"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,10 @@ public:
         bool translucent = false;
     };
 
-    // A round shape that looks smaller than this many pixels across takes the coarse mesh.
+    // A round shape that looks smaller than this many pixels across takes the coarse mesh, and below
+    // TinyBelowPixels the tiny one.
     static constexpr float CoarseBelowPixels = 96.0f;
+    static constexpr float TinyBelowPixels = 16.0f;
     // Instances whose bounding sphere, grown by this many world units (their shadows' reach), lies out
     // of the view are left out.
     static constexpr float CullMargin = 2.0f;
@@ -66,8 +69,8 @@ private:
         const std::string* texture;
         MeshInstance instance;
     };
-    // True when an instance of this size (its largest column, world units) at `position` shows small.
-    bool LooksSmall(const Vector3& position, float size) const;
+    // The cut for an instance of this size (its largest column, world units) at `position`.
+    MeshCut CutFor(const Vector3& position, float size) const;
     void Add(std::uint32_t meshId, const std::string* texture, const Vector3 (&columns)[3],
              const Vector3& position, const float (&color)[4], const float (&emissive)[4], bool castShadows,
              bool receiveShadows);

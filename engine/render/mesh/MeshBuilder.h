@@ -17,9 +17,11 @@ struct Detail
     int rings = 10;
     int arcSteps = 3;
 };
-// For shapes that cover many pixels, and for those that look small.
+// For shapes that cover many pixels, for those that look small, and for those only a few pixels across
+// (a sphere is then a six-sided double pyramid, smoothly shaded).
 inline constexpr Detail Fine{16, 10, 3};
 inline constexpr Detail Coarse{8, 4, 1};
+inline constexpr Detail Tiny{6, 4, 1};
 
 // Edge 1.
 MeshData Box();

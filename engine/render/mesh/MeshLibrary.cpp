@@ -19,9 +19,11 @@ const EnumNames<MeshShape> shapeNames({{MeshShape::Box, "Box"},
                                        {MeshShape::Arrow, "Arrow"},
                                        {MeshShape::Pin, "Pin"}});
 
-MeshData Build(MeshShape shape, float parameter, bool coarse)
+MeshData Build(MeshShape shape, float parameter, MeshCut cut)
 {
-    const MeshBuilder::Detail& d = coarse ? MeshBuilder::Coarse : MeshBuilder::Fine;
+    const MeshBuilder::Detail& d = cut == MeshCut::Tiny     ? MeshBuilder::Tiny
+                                   : cut == MeshCut::Coarse ? MeshBuilder::Coarse
+                                                            : MeshBuilder::Fine;
     switch (shape)
     {
     case MeshShape::Box:
@@ -59,27 +61,27 @@ MeshLibrary& MeshLibrary::Instance()
     return library;
 }
 
-std::uint32_t MeshLibrary::Find(MeshShape shape, float roundness, bool coarse)
+std::uint32_t MeshLibrary::Find(MeshShape shape, float roundness, MeshCut cut)
 {
-    if (shape == MeshShape::Capsule) return FindCapsule(2.0f, coarse);
+    if (shape == MeshShape::Capsule) return FindCapsule(2.0f, cut);
     const int steps = shape == MeshShape::RoundedBox ? Steps(roundness, 0.0f, 0.5f, RoundnessStep) : 0;
     // Flat shapes have one cut only.
-    if (shape == MeshShape::Box || shape == MeshShape::Plane) coarse = false;
-    return FindOrBuild(shape, steps, coarse);
+    if (shape == MeshShape::Box || shape == MeshShape::Plane) cut = MeshCut::Fine;
+    return FindOrBuild(shape, steps, cut);
 }
 
-std::uint32_t MeshLibrary::FindCapsule(float heightOverDiameter, bool coarse)
+std::uint32_t MeshLibrary::FindCapsule(float heightOverDiameter, MeshCut cut)
 {
-    return FindOrBuild(MeshShape::Capsule, Steps(heightOverDiameter, 1.0f, 64.0f, ProportionStep), coarse);
+    return FindOrBuild(MeshShape::Capsule, Steps(heightOverDiameter, 1.0f, 64.0f, ProportionStep), cut);
 }
 
-std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, bool coarse)
+std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, MeshCut cut)
 {
     for (std::size_t i = 0; i < _meshes.size(); ++i)
-        if (_meshes[i].shape == shape && _meshes[i].steps == steps && _meshes[i].coarse == coarse)
+        if (_meshes[i].shape == shape && _meshes[i].steps == steps && _meshes[i].cut == cut)
             return static_cast<std::uint32_t>(i);
     const float step = shape == MeshShape::Capsule ? ProportionStep : RoundnessStep;
-    _meshes.push_back({shape, steps, coarse, Build(shape, static_cast<float>(steps) * step, coarse), {}});
+    _meshes.push_back({shape, steps, cut, Build(shape, static_cast<float>(steps) * step, cut), {}});
     Vector3& half = _meshes.back().halfExtents;
     for (const MeshVertex& v : _meshes.back().mesh.vertices)
         half = {std::fmax(half.x, std::fabs(v.px)), std::fmax(half.y, std::fabs(v.py)),
@@ -89,10 +91,10 @@ std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, bool coarse)
 
 std::uint32_t MeshLibrary::CoarseOf(std::uint32_t id)
 {
-    if (id >= _meshes.size() || _meshes[id].coarse) return id;
+    if (id >= _meshes.size() || _meshes[id].cut != MeshCut::Fine) return id;
     const MeshShape shape = _meshes[id].shape;
     if (shape == MeshShape::Box || shape == MeshShape::Plane) return id;
-    return FindOrBuild(shape, _meshes[id].steps, true);
+    return FindOrBuild(shape, _meshes[id].steps, MeshCut::Coarse);
 }
 
 bool MeshLibrary::Closed(std::uint32_t id) const

@@ -22,6 +22,14 @@ enum class MeshShape : std::uint8_t
     Pin
 };
 
+// How finely a round mesh is cut (MeshBuilder's Fine, Coarse and Tiny details); flat ones have one cut.
+enum class MeshCut : std::uint8_t
+{
+    Fine,
+    Coarse,
+    Tiny
+};
+
 // Every generated mesh of the process, built on first use and kept: a mesh is named by a small id
 // that stays valid for the whole run, so draw lists and GPU caches key on it.
 class MeshLibrary
@@ -34,12 +42,13 @@ public:
 
     static MeshLibrary& Instance();
 
-    // The id of `shape` (`roundness` only counts for RoundedBox), finely cut or `coarse` (for shapes
-    // that look small); builds the mesh the first time.
-    std::uint32_t Find(MeshShape shape, float roundness = 0.0f, bool coarse = false);
+    // The id of `shape` (`roundness` only counts for RoundedBox) in the given cut (coarser ones for
+    // shapes that look small); builds the mesh the first time.
+    std::uint32_t Find(MeshShape shape, float roundness = 0.0f, MeshCut cut = MeshCut::Fine);
     // A capsule of diameter 1 and `heightOverDiameter` (1 to 64) tip to tip along y: the collider look.
-    std::uint32_t FindCapsule(float heightOverDiameter, bool coarse = false);
-    // The coarse cut of the same shape as `id` (itself when it is coarse or flat; an unknown id stays).
+    std::uint32_t FindCapsule(float heightOverDiameter, MeshCut cut = MeshCut::Fine);
+    // The coarse cut of the same shape as `id` (itself when it is coarse, tiny or flat; an unknown id
+    // stays).
     std::uint32_t CoarseOf(std::uint32_t id);
     // True for the meshes that enclose their volume (boxes, rounded boxes, spheres, capsules): seen from
     // any side, their nearest surface faces the viewer, so their back faces can be culled.
@@ -57,11 +66,11 @@ private:
     {
         MeshShape shape;
         int steps;
-        bool coarse;
+        MeshCut cut;
         MeshData mesh;
         Vector3 halfExtents;
     };
-    std::uint32_t FindOrBuild(MeshShape shape, int steps, bool coarse);
+    std::uint32_t FindOrBuild(MeshShape shape, int steps, MeshCut cut);
     // A deque keeps the meshes where they are as more are added.
     std::deque<Entry> _meshes;
     MeshData _empty;

@@ -15,8 +15,8 @@ static const auto registration = ComponentType<MeshRenderer>("MeshRenderer")
                                      .Field("castShadows", &MeshRenderer::castShadows)
                                      .Field("receiveShadows", &MeshRenderer::receiveShadows);
 
-std::uint32_t MeshRenderer::MeshId(bool coarse) const
+std::uint32_t MeshRenderer::MeshId(MeshCut cut) const
 {
-    return MeshLibrary::Instance().Find(mesh, roundness, coarse);
+    return MeshLibrary::Instance().Find(mesh, roundness, cut);
 }
 } // namespace Engine

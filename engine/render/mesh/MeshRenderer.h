@@ -33,7 +33,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
-    // The library id of the mesh, finely cut or coarse (built on first use).
-    std::uint32_t MeshId(bool coarse = false) const;
+    // The library id of the mesh in the given cut (built on first use).
+    std::uint32_t MeshId(MeshCut cut = MeshCut::Fine) const;
 };
 } // namespace Engine

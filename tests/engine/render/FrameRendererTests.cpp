@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -110,6 +111,79 @@ TEST_F(FrameRendererTest, DrawsTheBoxInTheColourItsRendererDrawsNow)
             << step.what << ": the background at the corner is " << Describe(out.At(corner.x, corner.y));
     }
     EXPECT_EQ(renderer.ShapesDrawn(), 1u);
+}
+
+// Objects drawn by meshes (which this path cannot draw) show one stand-in shape per mesh in the
+// mesh's colour, so the drawing benchmark compares like with like.
+TEST_F(FrameRendererTest, AMeshObjectShowsItsStandInShapeInTheMeshColour)
+{
+    struct Case
+    {
+        const char* what;
+        MeshShape mesh;
+        Vector3 size;
+        Vector3 rotation;
+        Vector3 inside;  // from the mesh's centre: drawn
+        Vector3 outside; // from the mesh's centre: background
+    };
+    const Case cases[] = {
+        {"a sphere takes its largest diameter",
+         MeshShape::Sphere,
+         {0.6f, 1.2f, 0.6f},
+         {},
+         {0.5f, 0, 0},
+         {0.75f, 0, 0}},
+        {"a capsule stands along the object's up axis",
+         MeshShape::Capsule,
+         {1, 1, 1},
+         {},
+         {0, 0.85f, 0},
+         {0.7f, 0, 0}},
+        {"a turned capsule turns with it",
+         MeshShape::Capsule,
+         {1, 1, 1},
+         {0, 0, 90},
+         {0.85f, 0, 0},
+         {0, 0.7f, 0}},
+        {"a rounded box is a box of its size",
+         MeshShape::RoundedBox,
+         {2, 0.5f, 1},
+         {},
+         {0.9f, 0, 0},
+         {0, 0.4f, 0}},
+        {"a plane is a thin box", MeshShape::Plane, {1.5f, 1, 1}, {-90, 0, 0}, {0.6f, 0.4f, 0}, {0.9f, 0, 0}},
+    };
+    box->SetActive(false);
+    Offscreen out(GameWidth, GameHeight);
+    FrameRenderer renderer(out.Renderer());
+    const Color bg = renderer.backgroundColor;
+    const auto background = [&](SDL_Color c)
+    {
+        return Near(c, static_cast<int>(std::lround(bg.r * 255)), static_cast<int>(std::lround(bg.g * 255)),
+                    static_cast<int>(std::lround(bg.b * 255)));
+    };
+    for (const Case& c : cases)
+    {
+        SceneObject& prop = scene.CreateObject("Prop");
+        prop.GetTransform().SetPosition({0, 0, 0});
+        prop.GetTransform().SetRotation(Quaternion::Euler(c.rotation.x, c.rotation.y, c.rotation.z));
+        auto& mesh = prop.AddComponent<MeshRenderer>();
+        mesh.mesh = c.mesh;
+        mesh.size = c.size;
+        mesh.tint = {0.1f, 0.9f, 0.2f, 1};
+        runtime.StepFrame();
+        renderer.Draw(runtime, GameWidth, GameHeight);
+        out.Read();
+        const SDL_Point in = Seen(c.inside);
+        const SDL_Point off = Seen(c.outside);
+        const SDL_Color drawn = out.At(in.x, in.y);
+        EXPECT_TRUE(drawn.g > 100 && drawn.g > 2 * drawn.r && drawn.g > 2 * drawn.b)
+            << c.what << ": " << Describe(drawn);
+        EXPECT_TRUE(background(out.At(off.x, off.y))) << c.what << ": " << Describe(out.At(off.x, off.y));
+        EXPECT_EQ(renderer.ShapesDrawn(), 1u) << c.what;
+        Destroy(prop);
+        runtime.StepFrame();
+    }
 }
 
 TEST_F(FrameRendererTest, TheNearerOfTwoOverlappingShapesCoversTheOtherWhateverTheirSceneOrder)
@@ -278,6 +352,7 @@ TEST_F(FrameRendererTest, AWarmSteadyFrameAllocatesNothing)
 {
     SceneObject& tag = scene.CreateObject("Tag");
     tag.AddComponent<WorldText>().text = "+5";
+    scene.CreateObject("Prop").AddComponent<MeshRenderer>().mesh = MeshShape::Sphere;
     runtime.StepFrame();
     Offscreen out(GameWidth, GameHeight);
     FrameRenderer renderer(out.Renderer());

@@ -128,7 +128,8 @@ TEST_F(GlFrameRendererTest, ClosedCastersThrowTheSameShadowsFromTheirSunwardSide
     Draw();
     ASSERT_EQ(twoSided.size(), pixels.size());
     // Only where a smooth normal still turns a little to the sun past the mesh's outline (its own far
-    // side shadowed it before) may a channel move, and then by little.
+    // side shadowed it before) may a channel move, and then by little: the light, worked out at the
+    // corners, spreads over the last triangles before the dark side.
     std::size_t differing = 0;
     int most = 0;
     for (std::size_t i = 0; i < pixels.size(); ++i)
@@ -138,7 +139,7 @@ TEST_F(GlFrameRendererTest, ClosedCastersThrowTheSameShadowsFromTheirSunwardSide
         if (d > 2) ++differing;
     }
     EXPECT_LT(differing, pixels.size() / 1000);
-    EXPECT_LE(most, 64);
+    EXPECT_LE(most, 80);
 }
 
 TEST_F(GlFrameRendererTest, TheShadowMapCoversTheGroundInViewNotTheWholeGround)
@@ -156,6 +157,68 @@ TEST_F(GlFrameRendererTest, TheShadowMapCoversTheGroundInViewNotTheWholeGround)
     EXPECT_LE(area.min.z, 0.0f);
     EXPECT_GE(area.max.z, 0.0f);
     EXPECT_GE(area.max.y, 1.9f);
+}
+
+// A round mesh is cut by how large it looks: finely when large, coarsely when small, and in the tiny
+// cut when only a few pixels across.
+TEST_F(GlFrameRendererTest, RoundMeshesTakeACoarserCutTheSmallerTheyLook)
+{
+    struct Case
+    {
+        float size;
+        MeshCut cut;
+    };
+    const Case cases[] = {{4.0f, MeshCut::Fine}, {0.8f, MeshCut::Coarse}, {0.08f, MeshCut::Tiny}};
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    MeshLibrary& library = MeshLibrary::Instance();
+    for (const Case& c : cases)
+    {
+        MeshRenderer& mesh = AddMesh("Ball", MeshShape::Sphere, {0, 0, 0}, {c.size, c.size, c.size});
+        Draw();
+        const float across = camera->WorldToScreenPoint({c.size * 0.5f, 0, 0}).x -
+                             camera->WorldToScreenPoint({-c.size * 0.5f, 0, 0}).x;
+        ASSERT_EQ(renderer->Batches().Batches().size(), 1u);
+        EXPECT_EQ(renderer->Batches().Batches()[0].meshId, library.Find(MeshShape::Sphere, 0.0f, c.cut))
+            << c.size << " units, " << across << " pixels across";
+        EXPECT_GT(AtWorld({0, 0, 0}).g, 100) << "drawn at " << across << " pixels";
+        Destroy(mesh.Owner());
+    }
+    EXPECT_LT(library.Get(library.Find(MeshShape::Sphere, 0.0f, MeshCut::Tiny)).TriangleCount(),
+              library.Get(library.Find(MeshShape::Sphere, 0.0f, MeshCut::Coarse)).TriangleCount());
+}
+
+// The game area shows the background and an output of another aspect has letterbox bars beside it.
+TEST_F(GlFrameRendererTest, TheBackgroundFillsTheGameAreaAndTheLetterboxTheBarsBesideIt)
+{
+    LookFrom({0, 0, -10}, {0, 0, 0});
+    renderer->backgroundColor = {0.2f, 0.6f, 0.4f, 1};
+    renderer->letterboxColor = {0.9f, 0.1f, 0.1f, 1};
+    runtime.StepFrame();
+    struct Case
+    {
+        int width;
+        int x; // a pixel on the middle row
+        bool bar;
+    };
+    // 2 x Width wide: the game area (Width x Height) is centred with a bar of Width / 2 each side.
+    const Case cases[] = {{Width, 0, false},
+                          {Width, Width - 1, false},
+                          {2 * Width, 5, true},
+                          {2 * Width, Width, false},
+                          {2 * Width, 2 * Width - 5, true}};
+    for (const Case& c : cases)
+    {
+        renderer->Draw(runtime, c.width, Height);
+        ASSERT_TRUE(renderer->ReadPixels(pixels));
+        const std::size_t i = (static_cast<std::size_t>(Height / 2) * static_cast<std::size_t>(c.width) +
+                               static_cast<std::size_t>(c.x)) *
+                              4;
+        const Rgb seen{pixels[i], pixels[i + 1], pixels[i + 2]};
+        const Rgb wanted = c.bar ? Rgb{230, 26, 26} : Rgb{51, 153, 102};
+        EXPECT_TRUE(std::abs(seen.r - wanted.r) <= 2 && std::abs(seen.g - wanted.g) <= 2 &&
+                    std::abs(seen.b - wanted.b) <= 2)
+            << "output " << c.width << " wide, x " << c.x << ": " << Describe(seen);
+    }
 }
 
 TEST_F(GlFrameRendererTest, TranslucentMeshesDrawFarFirstAfterTheOpaqueOnesAndOutOfViewOnesAreLeftOut)

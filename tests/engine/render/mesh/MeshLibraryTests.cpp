@@ -32,6 +32,9 @@ TEST(MeshLibrary, EveryShapeFacesOutWithUnitNormalsAndFitsItsUnitSize)
         {"RoundedBox", MeshBuilder::RoundedBox(0.2f), 0.5f},
         {"Sphere", MeshBuilder::Sphere(), 0.5f},
         {"coarse Sphere", MeshBuilder::Sphere(MeshBuilder::Coarse), 0.5f},
+        {"tiny Sphere", MeshBuilder::Sphere(MeshBuilder::Tiny), 0.5f},
+        {"tiny Capsule", MeshBuilder::Capsule(2.0f, MeshBuilder::Tiny), 1.0f},
+        {"tiny RoundedBox", MeshBuilder::RoundedBox(0.2f, MeshBuilder::Tiny), 0.5f},
         {"Capsule", MeshBuilder::Capsule(2.0f), 1.0f},
         {"Cylinder", MeshBuilder::Cylinder(), 0.5f},
         {"Cone", MeshBuilder::Cone(), 0.5f},
@@ -73,13 +76,17 @@ TEST(MeshLibrary, MeshesAreBuiltOncePerShapeCutAndRoundness)
     MeshLibrary& library = MeshLibrary::Instance();
     const std::uint32_t sphere = library.Find(MeshShape::Sphere);
     EXPECT_EQ(library.Find(MeshShape::Sphere), sphere);
-    EXPECT_NE(library.Find(MeshShape::Sphere, 0.0f, true), sphere);
-    EXPECT_LT(library.Get(library.Find(MeshShape::Sphere, 0.0f, true)).TriangleCount(),
-              library.Get(sphere).TriangleCount());
+    const std::uint32_t coarse = library.Find(MeshShape::Sphere, 0.0f, MeshCut::Coarse);
+    const std::uint32_t tiny = library.Find(MeshShape::Sphere, 0.0f, MeshCut::Tiny);
+    EXPECT_NE(coarse, sphere);
+    EXPECT_LT(library.Get(coarse).TriangleCount(), library.Get(sphere).TriangleCount());
+    EXPECT_LT(library.Get(tiny).TriangleCount(), library.Get(coarse).TriangleCount());
+    EXPECT_EQ(library.CoarseOf(sphere), coarse);
+    EXPECT_EQ(library.CoarseOf(tiny), tiny) << "the shadow pass keeps a tiny cut";
     EXPECT_EQ(library.Find(MeshShape::RoundedBox, 0.2f), library.Find(MeshShape::RoundedBox, 0.201f));
     EXPECT_NE(library.Find(MeshShape::RoundedBox, 0.2f), library.Find(MeshShape::RoundedBox, 0.3f));
     // Boxes and planes have one cut.
-    EXPECT_EQ(library.Find(MeshShape::Box, 0.0f, true), library.Find(MeshShape::Box));
+    EXPECT_EQ(library.Find(MeshShape::Box, 0.0f, MeshCut::Tiny), library.Find(MeshShape::Box));
     EXPECT_EQ(library.FindCapsule(3.0f), library.FindCapsule(3.01f));
     EXPECT_TRUE(library.Get(9999).vertices.empty());
 }
