@@ -227,7 +227,7 @@ bool FlatStoreFile::Open(const std::filesystem::path& dataDir, std::string_view 
     std::string problem;
     if (!Commit(problem))
     {
-        const bool read = existed && (!_entries.empty() || !_kept.empty());
+        const bool read = existed && (!_entries.Empty() || !_kept.empty());
         Log::Warning(_label + " " + _path.string() +
                      (read ? " cannot be written (" + problem +
                                  "): its values are read; saves are kept in memory until the end of this run"
@@ -252,7 +252,7 @@ bool FlatStoreFile::OpenReadOnly(const std::filesystem::path& dataDir, std::stri
     std::string problem;
     if (!ReadWhole(_path, bytes) || bytes.empty()) return false;
     if (Parse(bytes, problem)) return true;
-    _entries.clear();
+    _entries.Clear();
     _kept.clear();
     return false;
 }
@@ -288,7 +288,7 @@ bool FlatStoreFile::Parse(const std::string& bytes, std::string& problem)
     {
         if (end - at < 4 || end - at - 4 < std::uint64_t{GetU32(bytes, at)} + 5)
         {
-            _entries.clear();
+            _entries.Clear();
             _kept.clear();
             problem = "is corrupt (entry " + std::to_string(i + 1) + " runs past its end)";
             return false;
@@ -308,11 +308,11 @@ bool FlatStoreFile::Parse(const std::string& bytes, std::string& problem)
             _kept.push_back({std::move(key), typeByte, bits});
             continue;
         }
-        _entries.insert_or_assign(std::move(key), Entry{type, PayloadOf(type, bits)});
+        _entries.Set(std::move(key), type, PayloadOf(type, bits));
     }
     if (at != end)
     {
-        _entries.clear();
+        _entries.Clear();
         _kept.clear();
         problem = "is corrupt (it holds bytes after its last entry)";
         return false;
@@ -326,7 +326,7 @@ bool FlatStoreFile::Commit(std::string& problem)
     _buffer.clear();
     _buffer.append(Magic, sizeof(Magic));
     PutU32(_buffer, static_cast<std::uint32_t>(SchemaVersion));
-    PutU32(_buffer, static_cast<std::uint32_t>(_entries.size() + _kept.size()));
+    PutU32(_buffer, static_cast<std::uint32_t>(_entries.Size() + _kept.size()));
     const auto put = [this](std::string_view key, std::uint8_t type, std::uint32_t bits)
     {
         PutU32(_buffer, static_cast<std::uint32_t>(key.size()));
@@ -386,7 +386,7 @@ void FlatStoreFile::Close()
     _batchDepth = 0;
     _batchChanged = false;
     _writing = false;
-    _entries.clear();
+    _entries.Clear();
     _kept.clear();
 }
 
@@ -420,38 +420,24 @@ void FlatStoreFile::DropKept(std::string_view key)
 
 bool FlatStoreFile::Write(std::string_view key, StoreValueType type, std::int64_t payload)
 {
-    auto it = _entries.find(key);
-    if (it == _entries.end())
-        _entries.emplace(std::string(key), Entry{type, payload});
-    else
-        it->second = Entry{type, payload};
+    _entries.Set(key, type, payload);
     if (!_kept.empty()) DropKept(key);
     return Changed("a save");
 }
 
 bool FlatStoreFile::TryRead(std::string_view key, StoreValueType type, std::int64_t& payload) const
 {
-    const auto it = _entries.find(key);
-    if (it == _entries.end()) return false;
-    if (it->second.type != type)
-    {
-        Log::Warning(StoreText::Mismatch(_label, key, it->second.type, type));
-        return false;
-    }
-    payload = it->second.payload;
-    return true;
+    return _entries.TryRead(_label, key, type, payload);
 }
 
 bool FlatStoreFile::Contains(std::string_view key) const
 {
-    return _entries.find(key) != _entries.end();
+    return _entries.Contains(key);
 }
 
 bool FlatStoreFile::Remove(std::string_view key)
 {
-    const auto it = _entries.find(key);
-    const bool existed = it != _entries.end();
-    if (existed) _entries.erase(it);
+    const bool existed = _entries.Erase(key);
     const std::size_t kept = _kept.size();
     if (kept > 0) DropKept(key);
     if (existed || _kept.size() != kept) Changed("a removal");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/storage/StoreEntries.h"
 #include "engine/storage/StoreValueType.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ public:
     bool Contains(std::string_view key) const;
     // True when `key` held a value.
     bool Remove(std::string_view key);
-    std::size_t Count() const { return _entries.size(); }
+    std::size_t Count() const { return _entries.Size(); }
 
     // Batches nest; the outermost end commits every write made since the outermost begin.
     void BeginBatch();
@@ -70,11 +71,6 @@ public:
     int BatchDepth() const { return _batchDepth; }
 
 private:
-    struct Entry
-    {
-        StoreValueType type;
-        std::int64_t payload;
-    };
     // An entry this build cannot read (a type byte it does not know): written back as it was read,
     // so nothing is lost, until its key is saved or removed.
     struct KeptEntry
@@ -82,14 +78,6 @@ private:
         std::string key;
         std::uint8_t type;
         std::uint32_t value;
-    };
-    struct KeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept
-        {
-            return std::hash<std::string_view>{}(key);
-        }
     };
 
     // Fills the entries from the bytes of a store file; false with what is wrong with them.
@@ -107,7 +95,7 @@ private:
     std::string _label;
     std::filesystem::path _path;
     std::filesystem::path _freshPath;
-    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> _entries;
+    StoreEntries _entries;
     std::vector<KeptEntry> _kept;
     std::string _buffer; // the bytes of the last commit, kept for its capacity
     bool _writing = false;

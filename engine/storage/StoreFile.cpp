@@ -290,7 +290,7 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
         CloseDatabase();
         if (outcome == OpenOutcome::Unusable)
         {
-            const bool read = !_entries.empty() || ReadReadOnly();
+            const bool read = !_entries.Empty() || ReadReadOnly();
             Log::Warning(
                 _label + " " + _path.string() +
                 (read ? " cannot be written (" + problem +
@@ -298,7 +298,7 @@ bool StoreFile::Open(const std::filesystem::path& dataDir, std::string_view file
                       : " cannot be used (" + problem + "): " + StoreText::KeptInMemory));
             return false;
         }
-        _entries.clear();
+        _entries.Clear();
         std::filesystem::path movedTo;
         std::string moveProblem;
         if (!MoveAside(_path, true, movedTo, moveProblem))
@@ -513,12 +513,12 @@ StoreFile::OpenOutcome StoreFile::ReadEntries(std::string& problem)
                          " with type \"" + std::string(typeName) + "\" and an unreadable value");
             continue;
         }
-        _entries.insert_or_assign(std::string(key), Entry{type, payload});
+        _entries.Set(key, type, payload);
     }
     const std::string error = rc == SQLITE_DONE ? std::string() : ErrorText(_db, rc);
     sqlite3_finalize(select);
     if (rc == SQLITE_DONE) return OpenOutcome::Ready;
-    _entries.clear();
+    _entries.Clear();
     if (IsDamage(rc))
     {
         problem = "is corrupt (" + error + ")";
@@ -551,7 +551,7 @@ bool StoreFile::ReadReadOnly()
             return true;
         }
         CloseDatabase();
-        _entries.clear();
+        _entries.Clear();
     }
     return false;
 }
@@ -639,7 +639,7 @@ void StoreFile::Close()
                      "); its values are lost");
     _batchDepth = 0;
     CloseDatabase();
-    _entries.clear();
+    _entries.Clear();
 }
 
 void StoreFile::CloseDatabase()
@@ -678,11 +678,7 @@ void StoreFile::FallBackToMemory(std::string_view what)
 
 bool StoreFile::Write(std::string_view key, StoreValueType type, std::int64_t payload)
 {
-    auto it = _entries.find(key);
-    if (it == _entries.end())
-        _entries.emplace(std::string(key), Entry{type, payload});
-    else
-        it->second = Entry{type, payload};
+    _entries.Set(key, type, payload);
 
     if (_db == nullptr) return false;
     BindKey(_upsert, key);
@@ -698,27 +694,17 @@ bool StoreFile::Write(std::string_view key, StoreValueType type, std::int64_t pa
 
 bool StoreFile::TryRead(std::string_view key, StoreValueType type, std::int64_t& payload) const
 {
-    const auto it = _entries.find(key);
-    if (it == _entries.end()) return false;
-    if (it->second.type != type)
-    {
-        Log::Warning(StoreText::Mismatch(_label, key, it->second.type, type));
-        return false;
-    }
-    payload = it->second.payload;
-    return true;
+    return _entries.TryRead(_label, key, type, payload);
 }
 
 bool StoreFile::Contains(std::string_view key) const
 {
-    return _entries.find(key) != _entries.end();
+    return _entries.Contains(key);
 }
 
 bool StoreFile::Remove(std::string_view key)
 {
-    const auto it = _entries.find(key);
-    const bool existed = it != _entries.end();
-    if (existed) _entries.erase(it);
+    const bool existed = _entries.Erase(key);
 
     if (_db == nullptr) return existed;
     // Runs even for a key the mirror lacks: the file may hold an entry that was ignored when read.

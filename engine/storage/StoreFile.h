@@ -10,6 +10,7 @@ namespace Engine
 using StoreFile = FlatStoreFile;
 } // namespace Engine
 #else
+#include "engine/storage/StoreEntries.h"
 #include "engine/storage/StoreValueType.h"
 
 #include <cstdint>
@@ -70,7 +71,7 @@ public:
     bool Contains(std::string_view key) const;
     // True when `key` held a value.
     bool Remove(std::string_view key);
-    std::size_t Count() const { return _entries.size(); }
+    std::size_t Count() const { return _entries.Size(); }
 
     // Batches nest; the outermost end commits every write made since the outermost begin.
     void BeginBatch();
@@ -78,19 +79,6 @@ public:
     int BatchDepth() const { return _batchDepth; }
 
 private:
-    struct Entry
-    {
-        StoreValueType type;
-        std::int64_t payload;
-    };
-    struct KeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept
-        {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
     enum class OpenOutcome
     {
         Ready,
@@ -124,7 +112,7 @@ private:
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
-    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> _entries;
+    StoreEntries _entries;
     std::string _lastError; // of the last failed Step
     int _batchDepth = 0;
 };
