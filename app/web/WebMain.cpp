@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/WebFiles.h"
 #include "engine/ui/Slider.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuManager.h"
@@ -22,12 +23,6 @@
 #include <cstdio>
 #include <emscripten/emscripten.h>
 #include <utility>
-
-// Builds that keep the stores' folder in the page's IndexedDB mount it before the stores open.
-#if __has_include("engine/storage/WebFiles.h")
-#include "engine/storage/WebFiles.h"
-#define KESTRUNE_WEB_FILES 1
-#endif
 
 namespace Kestrune::App
 {
@@ -144,11 +139,8 @@ bool Start()
 
 int main()
 {
-#if defined(KESTRUNE_WEB_FILES)
-    // The stores read their files as they open: the folder's files come from IndexedDB first.
+    // The stores read their files as they open: the folder's files come from IndexedDB first. Without
+    // IndexedDB (false) the game still starts, its values kept for this page only.
     Engine::WebFiles::Mount(Kestrune::App::DataFolder, [](bool) { Kestrune::App::Start(); });
     return 0;
-#else
-    return Kestrune::App::Start() ? 0 : 1;
-#endif
 }
