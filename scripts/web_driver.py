@@ -352,6 +352,10 @@ def play(site, out, report):
         # The font, the interface's images and icons and the materials' textures all read in the page.
         faults = [l for l in browser.console if re.search(MISSING_ART, l)]
         report.check(not faults, "the glyphs, images, icons and textures load", " | ".join(faults)[-800:])
+        # The sound device opens before the first scene's sources (the browser resumes it on a press).
+        sound = [l for l in browser.console if "Audio: " in l]
+        opened = any(re.search(r"Audio: \d+ Hz stereo on OpenAL", l) for l in sound)
+        report.check(opened and not any("silent" in l for l in sound), "the sound device opens on OpenAL", " | ".join(sound)[-400:])
         play_at = game.where(PLAY)
         colours = menu.distinct_colours()
         report.check(colours > 40, "the start menu is drawn, not a flat picture", "%d distinct colours" % colours)

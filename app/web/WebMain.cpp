@@ -11,6 +11,7 @@
 #include "app/window/FrameStats.h"
 #include "core/SplashScreen.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -124,6 +125,10 @@ bool Start()
     ServeDebugControl(session->host.Runtime(), debug);
     if (!session->page.Open(FontFile)) return false;
     if (debug) WatchFromThePage(session->host, session->page);
+    // Before the first scene: the sound device cannot replace the silent back end once the game's
+    // audio sources exist. The browser keeps the new audio context suspended until the player's first
+    // press, key or touch on the page, when emscripten's OpenAL resumes it.
+    session->host.Runtime().Service<Engine::AudioSystem>().OpenDevice();
     if (!session->host.LoadFirstScene(""))
     {
         WebPage::ShowMessage("The game's first scene did not load (the browser's console says why).");

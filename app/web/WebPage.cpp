@@ -3,7 +3,6 @@
 #include "app/GameHost.h"
 #include "app/web/KeyCodes.h"
 #include "engine/app/Application.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -196,17 +195,8 @@ Engine::Vector2 WebPage::ToGame(long x, long y) const
                                  static_cast<int>(std::lround(static_cast<double>(y) - _top)));
 }
 
-void WebPage::OpenSoundOnGesture()
-{
-    if (_soundTried) return;
-    _soundTried = true;
-    // Called from the gesture's own event handler, so the browser lets the audio context play.
-    _host.Runtime().Service<Engine::AudioSystem>().OpenDevice();
-}
-
 void WebPage::PointerDown(long x, long y)
 {
-    OpenSoundOnGesture();
     _releases.FingerDown(ToGame(x, y), _host.Runtime().Service<Engine::Input>());
     _fingerDown = true;
 }
@@ -256,7 +246,6 @@ void WebPage::Key(const char* code, bool down, bool repeat)
     Engine::Input& input = _host.Runtime().Service<Engine::Input>();
     if (down)
     {
-        OpenSoundOnGesture();
         _releases.KeyDown(key, input);
     }
     else

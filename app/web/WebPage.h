@@ -74,9 +74,6 @@ private:
     // A point of the page's view in the game's pixels.
     Engine::Vector2 ToGame(long x, long y) const;
 
-    // Browsers keep sound suspended until the player's first press: the device opens then, once.
-    void OpenSoundOnGesture();
-
     HeldReleases _releases;
     ScreenMapping _mapping;
     // The canvas's top-left corner in the page's view, CSS pixels (read with its size every frame).
@@ -85,6 +82,5 @@ private:
     bool _fingerDown = false;
     bool _touching = false;
     long _touch = 0; // the identifier of the touch that is the finger, while `_touching`
-    bool _soundTried = false;
 };
 } // namespace Kestrune::App
