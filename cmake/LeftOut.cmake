@@ -1,5 +1,5 @@
 # The files a build leaves out when a library it needs is switched off (the web build has neither SDL,
-# its image and text libraries, libpng and the GL loader, nor SQLite), and the stand-ins for them that
+# its image and text libraries, libpng and the GL loader, nor SQLite), and the browser's own parts that
 # a build with the library leaves out. Patterns are regular expressions on paths below the repo root;
 # kestrune_library skips the files they match.
 set(KESTRUNE_LEFT_OUT "")

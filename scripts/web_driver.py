@@ -7,8 +7,7 @@ start menu renders; a click on Play starts the battle; a purchase, a drag onto t
 a shot; the debug win key wins level 1; the reloaded page starts on level 2 with the money kept; the
 frame times of a battle with a hundred enemies; a browser without WebGL2 and a missing data file each
 get a plain message.
-Screenshots go to the output folder. Exit status 0 when every check passed (a check the build
-cannot make yet is reported as skipped), 1 otherwise.
+Screenshots go to the output folder. Exit status 0 when every check passed, 1 otherwise.
 
 Usage: scripts/web_driver.py SITE_FOLDER OUTPUT_FOLDER
        scripts/web_driver.py --startup N SITE_FOLDER   (start-up to the start menu, N fresh browsers)
@@ -38,6 +37,8 @@ SAFE_AREA = "Board/PurchaseArea/SafeArea0"
 TILE = "Board/Tiles/Tile03"  # in front of the left cannon
 BUTTON = "Button0"  # the first button bought
 PROJECTILES = "BattleArena/BattleManagers/Projectiles"
+# What the page logs when its font, an interface image or icon, or a material's texture does not read.
+MISSING_ART = r"GlyphAtlas|Interface image .* (does not load|has no rasterised copy)|Texture .* cannot be read|FontMetrics"
 
 
 class Failure(Exception):
@@ -348,6 +349,13 @@ def play(site, out, report):
         state = game.state()
         report.check(state["state"] == "PreGame" and state["menus"].get("Start"), "the start menu is open", "state %s, level %s, money %s" % (state["state"], state["level"], money(state)))
         menu = browser.screenshot(os.path.join(out, "1-start-menu.png"))
+        # The font, the interface's images and icons and the materials' textures all read in the page.
+        faults = [l for l in browser.console if re.search(MISSING_ART, l)]
+        report.check(not faults, "the glyphs, images, icons and textures load", " | ".join(faults)[-800:])
+        # The sound device opens before the first scene's sources (the browser resumes it on a press).
+        sound = [l for l in browser.console if "Audio: " in l]
+        opened = any(re.search(r"Audio: \d+ Hz stereo on OpenAL", l) for l in sound)
+        report.check(opened and not any("silent" in l for l in sound), "the sound device opens on OpenAL", " | ".join(sound)[-400:])
         play_at = game.where(PLAY)
         colours = menu.distinct_colours()
         report.check(colours > 40, "the start menu is drawn, not a flat picture", "%d distinct colours" % colours)
@@ -397,8 +405,7 @@ def play(site, out, report):
         browser.key("ShiftLeft", "Shift", 0, "keyUp")
         won = browser.wait_console(r"New State => Win", 10, since)
         report.check(bool(won), "the debug win key (left Shift with W) wins level 1",
-                     "" if won else "state %s; the page said: %s" % (json.dumps(game.state()), " | ".join(
-                         l for l in browser.console[since:] if "not decoded" not in l)[-800:]))
+                     "" if won else "state %s; the page said: %s" % (json.dumps(game.state()), " | ".join(browser.console[since:])[-800:]))
         time.sleep(1.0)
         win = browser.screenshot(os.path.join(out, "5-win.png"))
         report.check(win.distinct_colours() > 40, "the win panel is drawn")
@@ -417,14 +424,9 @@ def play(site, out, report):
         report.note("reloaded: start menu %.0f ms after navigation" % page_ms)
         time.sleep(0.5)
         reloaded = game.state()
-        no_store = any("has no store file" in l for l in browser.console[since:])
-        if no_store:
-            print("SKIP the reloaded page starts on level 2 with the money kept: this build keeps its values in "
-                  "memory only (the browser store is not in yet); after the reload: level %s, money %s" % (reloaded["level"], money(reloaded)), flush=True)
-        else:
-            report.check(reloaded["level"] == 2 and money(reloaded) == money(after_win),
-                         "the reloaded page starts on level 2 with the money kept",
-                         "level %s, money %s (saved %s)" % (reloaded["level"], money(reloaded), money(after_win)))
+        report.check(reloaded["level"] == 2 and money(reloaded) == money(after_win),
+                     "the reloaded page starts on level 2 with the money kept",
+                     "level %s, money %s (saved %s)" % (reloaded["level"], money(reloaded), money(after_win)))
         browser.screenshot(os.path.join(out, "6-reloaded.png"))
 
         # A finger plays as the mouse does; Escape pauses.

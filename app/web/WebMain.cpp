@@ -11,9 +11,11 @@
 #include "app/window/FrameStats.h"
 #include "core/SplashScreen.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/WebFiles.h"
 #include "engine/ui/Slider.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuManager.h"
@@ -22,12 +24,6 @@
 #include <cstdio>
 #include <emscripten/emscripten.h>
 #include <utility>
-
-// Builds that keep the stores' folder in the page's IndexedDB mount it before the stores open.
-#if __has_include("engine/storage/WebFiles.h")
-#include "engine/storage/WebFiles.h"
-#define KESTRUNE_WEB_FILES 1
-#endif
 
 namespace Kestrune::App
 {
@@ -129,6 +125,10 @@ bool Start()
     ServeDebugControl(session->host.Runtime(), debug);
     if (!session->page.Open(FontFile)) return false;
     if (debug) WatchFromThePage(session->host, session->page);
+    // Before the first scene: the sound device cannot replace the silent back end once the game's
+    // audio sources exist. The browser keeps the new audio context suspended until the player's first
+    // press, key or touch on the page, when emscripten's OpenAL resumes it.
+    session->host.Runtime().Service<Engine::AudioSystem>().OpenDevice();
     if (!session->host.LoadFirstScene(""))
     {
         WebPage::ShowMessage("The game's first scene did not load (the browser's console says why).");
@@ -144,11 +144,8 @@ bool Start()
 
 int main()
 {
-#if defined(KESTRUNE_WEB_FILES)
-    // The stores read their files as they open: the folder's files come from IndexedDB first.
+    // The stores read their files as they open: the folder's files come from IndexedDB first. Without
+    // IndexedDB (false) the game still starts, its values kept for this page only.
     Engine::WebFiles::Mount(Kestrune::App::DataFolder, [](bool) { Kestrune::App::Start(); });
     return 0;
-#else
-    return Kestrune::App::Start() ? 0 : 1;
-#endif
 }

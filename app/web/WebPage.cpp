@@ -245,7 +245,9 @@ void WebPage::Key(const char* code, bool down, bool repeat)
     if (repeat || !TryMapBrowserKey(code, key)) return;
     Engine::Input& input = _host.Runtime().Service<Engine::Input>();
     if (down)
+    {
         _releases.KeyDown(key, input);
+    }
     else
         _releases.KeyUp(key, input);
 }

@@ -6,8 +6,8 @@
 
 namespace Engine
 {
-// Materials' textures, read once each from PNG files below a root folder (SDL2_image) and kept. A
-// file that cannot be read logs once and draws as white.
+// Materials' textures, read once each from PNG files below a root folder (SDL2_image on the desktop,
+// LoadPngFile in the browser) and kept. A file that cannot be read logs once and draws as white.
 class GlTextureCache
 {
 public:

@@ -2,12 +2,21 @@
 
 #include "engine/log/Log.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <vector>
+
+#if defined(__EMSCRIPTEN__)
+#include <fstream>
+#include <nlohmann/json.hpp>
+#else
+#include "engine/render/gl/GlSurfaceTexels.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#endif
 
 namespace Engine
 {
@@ -21,8 +30,14 @@ bool HasExtension(std::string_view name)
 
 bool IsSvg(const std::string& path)
 {
-    return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".svg";
 }
+
+#if !defined(__EMSCRIPTEN__)
 
 // Icons are drawn at many sizes: a small SVG is rasterised again at GlImageCache::SvgMinPixels on its
 // longer side, so it stays sharp when shown larger than its own size (mipmaps serve the smaller sizes).
@@ -41,6 +56,7 @@ SDL_Surface* RasteriseLarger(const std::string& path, SDL_Surface* loaded)
     SDL_FreeSurface(loaded);
     return larger;
 }
+#endif
 
 bool Exists(const std::string& path)
 {
@@ -67,6 +83,10 @@ void GlImageCache::SetFolder(const std::string& folder)
     if (folder == _folder) return;
     Release();
     _folder = folder;
+#if defined(__EMSCRIPTEN__)
+    _svgSizes.clear();
+    _svgSizesRead = false;
+#endif
 }
 
 std::string GlImageCache::Resolve(std::string_view name) const
@@ -95,11 +115,63 @@ bool GlImageCache::TryGet(std::string_view name, Texture& out)
     return out.handle != 0;
 }
 
-bool GlImageCache::Load(const std::string& path, Texture& out) const
+#if defined(__EMSCRIPTEN__)
+// The browser build has no SVG reader: the build rasterised each SVG to a PNG beside it and listed the
+// SVG's own size (its sprite size) in svg-sizes.json, both in the assets folder.
+bool GlImageCache::ReadTexels(const std::string& path, RgbaImage& image, Texture& out)
 {
-    // Interface sprites without a file of their own ("circle", a plain panel) are common: only a name
-    // whose file exists but does not load is worth a warning.
-    if (!Exists(path)) return false;
+    std::string png = path;
+    out = Texture{};
+    if (IsSvg(path))
+    {
+        const std::string prefix = _folder.empty() ? std::string() : _folder + "/";
+        if (!_svgSizesRead) ReadSvgSizes(prefix + "svg-sizes.json");
+        const std::string name =
+            path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+        const auto found = _svgSizes.find(name);
+        if (found == _svgSizes.end())
+        {
+            Log::Warning("Interface image '" + path + "' has no rasterised copy in this build");
+            return false;
+        }
+        png = prefix + found->second.png;
+        out.width = found->second.width;
+        out.height = found->second.height;
+    }
+    std::string error;
+    if (!LoadPngFile(png, image, error))
+    {
+        Log::Warning("Interface image '" + path + "' does not load: " + error);
+        return false;
+    }
+    if (out.width <= 0 || out.height <= 0)
+    {
+        out.width = image.width;
+        out.height = image.height;
+    }
+    return true;
+}
+
+void GlImageCache::ReadSvgSizes(const std::string& file)
+{
+    _svgSizesRead = true;
+    std::ifstream in(file);
+    const nlohmann::json sizes = nlohmann::json::parse(in, nullptr, false);
+    if (!sizes.is_object())
+    {
+        Log::Warning("Interface icons: " + file + " is missing or not a JSON object; icons are drawn plain");
+        return;
+    }
+    for (const auto& [svg, entry] : sizes.items())
+    {
+        if (!entry.is_object() || !entry.value("png", nlohmann::json()).is_string()) continue;
+        _svgSizes[svg] =
+            SvgSize{entry["png"].get<std::string>(), entry.value("width", 0), entry.value("height", 0)};
+    }
+}
+#else
+bool GlImageCache::ReadTexels(const std::string& path, RgbaImage& image, Texture& out)
+{
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded)
     {
@@ -110,33 +182,30 @@ bool GlImageCache::Load(const std::string& path, Texture& out) const
     out.width = loaded->w;
     out.height = loaded->h;
     if (IsSvg(path)) loaded = RasteriseLarger(path, loaded);
-    // RGBA32 is R, G, B, A in memory whatever the byte order: what GL_RGBA reads.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba)
+    std::string error;
+    if (TakeSurfaceTexels(loaded, image, error)) return true;
+    Log::Warning("Interface image '" + path + "' cannot be converted: " + error);
+    return false;
+}
+#endif
+
+bool GlImageCache::Load(const std::string& path, Texture& out)
+{
+    // Interface sprites without a file of their own ("circle", a plain panel) are common: only a name
+    // whose file exists but does not load is worth a warning.
+    if (!Exists(path)) return false;
+    RgbaImage image;
+    if (!ReadTexels(path, image, out)) return false;
+    std::vector<std::uint8_t>& texels = image.texels;
+    for (std::size_t i = 0; i + 3 < texels.size(); i += 4)
     {
-        Log::Warning("Interface image '" + path + "' cannot be converted: " + SDL_GetError());
-        return false;
+        const unsigned a = texels[i + 3];
+        texels[i + 0] = static_cast<std::uint8_t>((texels[i + 0] * a + 127) / 255);
+        texels[i + 1] = static_cast<std::uint8_t>((texels[i + 1] * a + 127) / 255);
+        texels[i + 2] = static_cast<std::uint8_t>((texels[i + 2] * a + 127) / 255);
     }
-    std::vector<std::uint8_t> texels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) *
-                                     4);
-    for (int y = 0; y < rgba->h; ++y)
-    {
-        const auto* row =
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::uint8_t* to = &texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4];
-        for (int x = 0; x < rgba->w * 4; x += 4)
-        {
-            const unsigned a = row[x + 3];
-            to[x + 0] = static_cast<std::uint8_t>((row[x + 0] * a + 127) / 255);
-            to[x + 1] = static_cast<std::uint8_t>((row[x + 1] * a + 127) / 255);
-            to[x + 2] = static_cast<std::uint8_t>((row[x + 2] * a + 127) / 255);
-            to[x + 3] = static_cast<std::uint8_t>(a);
-        }
-    }
-    const int texWidth = rgba->w;
-    const int texHeight = rgba->h;
-    SDL_FreeSurface(rgba);
+    const int texWidth = image.width;
+    const int texHeight = image.height;
     glGenTextures(1, &out.handle);
     glBindTexture(GL_TEXTURE_2D, out.handle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

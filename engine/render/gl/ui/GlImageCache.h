@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/image/PngImage.h"
 #include "engine/render/gl/GlApi.h"
 
 #include <string>
@@ -8,8 +9,10 @@
 
 namespace Engine
 {
-// The interface's images as GL textures, loaded once by sprite name with SDL2_image (PNG, and SVG
-// through its SVG loader) and kept until the cache goes. A name resolves below the images folder:
+// The interface's images as GL textures, loaded once by sprite name and kept until the cache goes: on
+// the desktop with SDL2_image (PNG, and SVG through its SVG loader); in the browser with LoadPngFile,
+// an SVG as the PNG the build rasterised from it (svg-sizes.json in the folder names it and gives the
+// SVG's own size). A name resolves below the images folder:
 // a name with an extension ("icons/coin.svg") is a path under it; a bare name is
 // `images/NAME.png`, else `icons/NAME.svg`. A name with no file is remembered as missing (one
 // warning), so the shape is drawn plain without looking again. Texels are stored with their colour
@@ -45,7 +48,21 @@ public:
     void Release();
 
 private:
-    bool Load(const std::string& path, Texture& out) const;
+    bool Load(const std::string& path, Texture& out);
+    // The file's texels (RGBA, rows from the top, not premultiplied) and its sprite size in `out`.
+    bool ReadTexels(const std::string& path, RgbaImage& image, Texture& out);
+#if defined(__EMSCRIPTEN__)
+    void ReadSvgSizes(const std::string& file);
+    struct SvgSize
+    {
+        std::string png;
+        int width = 0;
+        int height = 0;
+    };
+    // By the SVG's name below the folder, read on the first SVG asked for.
+    std::unordered_map<std::string, SvgSize> _svgSizes;
+    bool _svgSizesRead = false;
+#endif
 
     std::string _folder;
     // Keyed by the name as asked; a zero handle is a name that has no image.

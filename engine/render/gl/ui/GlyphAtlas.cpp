@@ -2,8 +2,6 @@
 
 #include "engine/log/Log.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 
 namespace Engine
@@ -54,39 +52,12 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t cp)
 
 bool GlyphAtlas::Pack(char32_t cp, Glyph& out)
 {
-    TTF_Font* font = _metrics.Font();
-    if (!TTF_GlyphIsProvided32(font, cp)) return false;
     out = Glyph{};
-    int minX = 0;
-    if (TTF_GlyphMetrics32(font, cp, &minX, nullptr, nullptr, nullptr, nullptr) != 0) return false;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
-    if (!rendered) return true; // a blank character: only its advance counts
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!surface) return true;
-    // The drawn part of the cell.
-    const auto* row0 = static_cast<const std::uint8_t*>(surface->pixels);
-    int left = surface->w, right = -1, top = surface->h, bottom = -1;
-    for (int y = 0; y < surface->h; ++y)
-    {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(row0 + static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if (row[x] >> 24)
-            {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    if (right < 0)
-    {
-        SDL_FreeSurface(surface);
-        return true;
-    }
-    const int w = right - left + 1;
-    const int h = bottom - top + 1;
+    GlyphBitmap bitmap;
+    if (!_metrics.RenderGlyph(cp, bitmap)) return false;
+    const int w = bitmap.width;
+    const int h = bitmap.height;
+    if (w <= 0 || h <= 0) return true; // a blank character: only its advance counts
     if (_shelfX + w + Padding * 2 > Size)
     {
         _shelfY += _shelfHeight;
@@ -95,7 +66,6 @@ bool GlyphAtlas::Pack(char32_t cp, Glyph& out)
     }
     if (_shelfY + h + Padding * 2 > Size || w + Padding * 2 > Size)
     {
-        SDL_FreeSurface(surface);
         if (!_fullReported)
             Log::Warning("GlyphAtlas: the glyph texture is full; further characters are not drawn");
         _fullReported = true;
@@ -104,14 +74,8 @@ bool GlyphAtlas::Pack(char32_t cp, Glyph& out)
     const int atX = _shelfX + Padding;
     const int atY = _shelfY + Padding;
     for (int y = 0; y < h; ++y)
-    {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(row0 + static_cast<std::ptrdiff_t>(top + y) *
-                                                                            surface->pitch);
-        std::uint8_t* to = &_pixels[static_cast<std::size_t>(atY + y) * Size + static_cast<std::size_t>(atX)];
-        for (int x = 0; x < w; ++x)
-            to[x] = static_cast<std::uint8_t>(row[left + x] >> 24);
-    }
-    SDL_FreeSurface(surface);
+        std::copy_n(&bitmap.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], w,
+                    &_pixels[static_cast<std::size_t>(atY + y) * Size + static_cast<std::size_t>(atX)]);
     _shelfX += w + Padding * 2;
     _shelfHeight = std::max(_shelfHeight, h + Padding * 2);
     _dirty = true;
@@ -121,10 +85,8 @@ bool GlyphAtlas::Pack(char32_t cp, Glyph& out)
     out.v0 = static_cast<float>(atY) * texel;
     out.u1 = static_cast<float>(atX + w) * texel;
     out.v1 = static_cast<float>(atY + h) * texel;
-    // The rendered cell starts at the pen, or left of it by a negative left bearing; its top row is
-    // the line's top.
-    out.x = static_cast<float>(std::min(minX, 0) + left);
-    out.y = static_cast<float>(top);
+    out.x = static_cast<float>(bitmap.left);
+    out.y = static_cast<float>(bitmap.top);
     out.width = static_cast<float>(w);
     out.height = static_cast<float>(h);
     out.visible = true;

@@ -11,7 +11,8 @@
 
 namespace Engine
 {
-// The interface's glyphs in one single-channel GL texture: each glyph is rendered once by SDL2_ttf at
+// The interface's glyphs in one single-channel GL texture: each glyph is rendered once by the font's
+// metrics (FontMetrics::RenderGlyph: SDL2_ttf on the desktop, stb_truetype in the browser) at
 // FontMetrics::ReferencePixels and packed in shelves; the painter scales the quads to the text's size
 // (mipmaps keep small text smooth). Printable ASCII and Latin-1 are packed when the font opens, other
 // characters the first time they are asked for. A full atlas logs one warning and leaves the further
