@@ -81,14 +81,13 @@ void ParticleEmitter::Emit(int count, const Vector3& position)
     {
         // An even spread over the cap of the cone: cos(angle) uniform between cos(cone) and 1.
         const float cosAngle = 1.0f - _random.Value() * capHeight;
+        const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - cosAngle * cosAngle));
         const float around = _random.Value() * 2.0f * Mathf::Pi;
+        const Vector3 local{sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around)};
         const float v = baseSpeed * (1.0f + variation * (_random.Value() * 2.0f - 1.0f));
         Particle& p = _pool[_kept++];
         p.position = offset;
-        p.turn = turn;
-        p.cosAngle = cosAngle;
-        p.around = around;
-        p.speed = v;
+        p.velocity = (turn * local) * v;
         p.born = now;
         p.life = life;
     }
@@ -140,13 +139,10 @@ void ParticleEmitter::AppendInstances(std::vector<ParticleInstance>& out) const
     {
         const Particle& p = _pool[i];
         const float age = static_cast<float>(now - p.born);
-        const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - p.cosAngle * p.cosAngle));
-        const Vector3 local{sinAngle * std::cos(p.around), p.cosAngle, sinAngle * std::sin(p.around)};
-        const Vector3 velocity = (p.turn * local) * p.speed;
         const float t = Mathf::Clamp01(age / p.life);
         const Color c = Color::Lerp(startColor, endColor, t);
         const float size = startSize + (endSize - startSize) * t;
-        const Vector3 at = origin + p.position + velocity * age + g * (0.5f * age * age);
+        const Vector3 at = origin + p.position + p.velocity * age + g * (0.5f * age * age);
         out.push_back({{at.x, at.y, at.z, std::max(size, 0.0f)}, {c.r, c.g, c.b, c.a}});
     }
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/Random.h"
 #include "engine/math/Color.h"
-#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -80,17 +79,12 @@ protected:
     void OnFrame() override;
 
 private:
-    // A particle as it was sent out: its draws and the object's turn at that moment. Its velocity is
-    // worked out from them when it is drawn, so sending one out costs little more than its draws.
+    // A particle as it was sent out.
     struct Particle
     {
         // World position, or the offset from the object in local mode.
         Vector3 position;
-        Quaternion turn;
-        // Cosine of the angle from the up axis, the angle around it (radians), and the start speed.
-        float cosAngle = 1.0f;
-        float around = 0.0f;
-        float speed = 0.0f;
+        Vector3 velocity;
         float life = 1.0f;
         // Scaled clock time it was sent out at.
         double born = 0.0;
