@@ -65,72 +65,84 @@ bool ParticleEmitter::Burst(const Vector3& position)
 
 void ParticleEmitter::Emit(int count, const Vector3& position)
 {
+    if (count <= 0) return;
+    const double now = Clock().Time();
+    // The dead are only swept out when the room is needed, so a steady emitter sweeps once in a while.
+    if (_kept + static_cast<std::size_t>(count) > _pool.size()) DropDead(now);
     const Transform& t = GetTransform();
-    const Vector3 origin = t.Position();
+    const Vector3 offset = worldSpace ? position : position - t.Position();
     const Quaternion turn = t.Rotation();
     const float cone = Mathf::Clamp(Finite(spread, 0.0f), 0.0f, 180.0f) * Mathf::Deg2Rad;
     const float life = std::max(Finite(lifetime, 0.0f), 1e-3f);
-    for (int i = 0; i < count && _alive < _pool.size(); ++i)
+    const float capHeight = 1.0f - std::cos(cone);
+    const float variation = Mathf::Clamp01(Finite(speedVariation, 0.0f));
+    const float baseSpeed = Finite(speed, 0.0f);
+    for (int i = 0; i < count && _kept < _pool.size(); ++i)
     {
         // An even spread over the cap of the cone: cos(angle) uniform between cos(cone) and 1.
-        const float cosAngle = 1.0f - _random.Value() * (1.0f - std::cos(cone));
+        const float cosAngle = 1.0f - _random.Value() * capHeight;
         const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - cosAngle * cosAngle));
         const float around = _random.Value() * 2.0f * Mathf::Pi;
         const Vector3 local{sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around)};
-        const float variation = Mathf::Clamp01(Finite(speedVariation, 0.0f));
-        const float v = Finite(speed, 0.0f) * (1.0f + variation * (_random.Value() * 2.0f - 1.0f));
-        Particle& p = _pool[_alive++];
-        const Vector3 direction = turn * local;
-        p.position = worldSpace ? position : position - origin;
-        p.velocity = direction * v;
-        p.age = 0.0f;
+        const float v = baseSpeed * (1.0f + variation * (_random.Value() * 2.0f - 1.0f));
+        Particle& p = _pool[_kept++];
+        p.position = offset;
+        p.velocity = (turn * local) * v;
+        p.born = now;
         p.life = life;
     }
 }
 
 void ParticleEmitter::OnFrame()
 {
+    if (!(rate > 0.0f) || !std::isfinite(rate)) return;
     const float dt = Clock().DeltaTime();
     if (dt <= 0.0f) return;
-    Step(dt);
-    if (rate > 0.0f && std::isfinite(rate))
-    {
-        _owed += rate * dt;
-        const int due = static_cast<int>(_owed);
-        _owed -= static_cast<float>(due);
-        if (due > 0) Emit(due, GetTransform().Position());
-    }
+    _owed += rate * dt;
+    const int due = static_cast<int>(_owed);
+    _owed -= static_cast<float>(due);
+    if (due > 0) Emit(due, GetTransform().Position());
 }
 
-void ParticleEmitter::Step(float seconds)
+std::size_t ParticleEmitter::DropDead(double now) const
 {
-    const Vector3 g{Finite(gravity.x, 0.0f), Finite(gravity.y, 0.0f), Finite(gravity.z, 0.0f)};
-    for (std::size_t i = 0; i < _alive;)
+    for (std::size_t i = 0; i < _kept;)
     {
-        Particle& p = _pool[i];
-        p.age += seconds;
-        if (p.age >= p.life)
+        const Particle& p = _pool[i];
+        if (now - p.born >= static_cast<double>(p.life))
         {
-            // The last living particle takes the dead one's place: no order to keep, no gaps.
-            p = _pool[--_alive];
+            // The last kept particle takes the dead one's place: no order to keep, no gaps.
+            _pool[i] = _pool[--_kept];
             continue;
         }
-        p.velocity += g * seconds;
-        p.position += p.velocity * seconds;
         ++i;
     }
+    return _kept;
+}
+
+std::size_t ParticleEmitter::AliveCount() const
+{
+    const double now = Clock().Time();
+    std::size_t alive = 0;
+    for (std::size_t i = 0; i < _kept; ++i)
+        alive += now - _pool[i].born < static_cast<double>(_pool[i].life) ? 1 : 0;
+    return alive;
 }
 
 void ParticleEmitter::AppendInstances(std::vector<ParticleInstance>& out) const
 {
+    const double now = Clock().Time();
+    const std::size_t alive = DropDead(now);
     const Vector3 origin = worldSpace ? Vector3{} : GetTransform().Position();
-    for (std::size_t i = 0; i < _alive; ++i)
+    const Vector3 g{Finite(gravity.x, 0.0f), Finite(gravity.y, 0.0f), Finite(gravity.z, 0.0f)};
+    for (std::size_t i = 0; i < alive; ++i)
     {
         const Particle& p = _pool[i];
-        const float t = Mathf::Clamp01(p.age / p.life);
+        const float age = static_cast<float>(now - p.born);
+        const float t = Mathf::Clamp01(age / p.life);
         const Color c = Color::Lerp(startColor, endColor, t);
         const float size = startSize + (endSize - startSize) * t;
-        const Vector3 at = origin + p.position;
+        const Vector3 at = origin + p.position + p.velocity * age + g * (0.5f * age * age);
         out.push_back({{at.x, at.y, at.z, std::max(size, 0.0f)}, {c.r, c.g, c.b, c.a}});
     }
 }

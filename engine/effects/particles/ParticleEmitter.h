@@ -23,10 +23,16 @@ struct ParticleInstance
 // `burstOnEnable`), and `rate` a second while enabled. Each particle flies with its start speed,
 // falls with `gravity`, and goes from the start to the end colour and size over its life.
 //
-// The particles live in a pool of `maxParticles` made when the emitter is created: once it is full,
-// new particles are dropped (the oldest stay), and nothing is allocated after creation. The emitter
-// draws its directions from a random source of its own (seeded by `seed`), so particles never change
-// the game's own random numbers. Times are scaled seconds: particles stop while the game is paused.
+// The particles live in a pool of `maxParticles` made when the emitter is created: once it is full of
+// living particles, new particles are dropped (the oldest stay), and nothing is allocated after
+// creation. The emitter draws its directions from a random source of its own (seeded by `seed`), so
+// particles never change the game's own random numbers. Times are the clock's scaled seconds:
+// particles stop while the game is paused.
+//
+// Particles are visual only: each keeps the state it was sent out with, and where it is, its colour
+// and its size are worked out from its age when it is drawn, so a frame costs the emitter only its
+// rate's bookkeeping, however many particles fly. Dead particles leave the pool when new ones need
+// the room or when the emitter is drawn.
 class ParticleEmitter : public Component
 {
 public:
@@ -61,11 +67,11 @@ public:
     // Sends out `count` particles (as many as the pool has room for) from `position`.
     void Emit(int count, const Vector3& position);
     // Particles alive now.
-    std::size_t AliveCount() const { return _alive; }
-    // Appends the living particles as the renderer draws them.
+    std::size_t AliveCount() const;
+    // Appends the living particles as the renderer draws them (and drops the dead ones).
     void AppendInstances(std::vector<ParticleInstance>& out) const;
     // Ends every particle.
-    void Clear() { _alive = 0; }
+    void Clear() { _kept = 0; }
 
 protected:
     void OnCreate() override;
@@ -73,18 +79,23 @@ protected:
     void OnFrame() override;
 
 private:
+    // A particle as it was sent out.
     struct Particle
     {
         // World position, or the offset from the object in local mode.
         Vector3 position;
         Vector3 velocity;
-        float age = 0.0f;
         float life = 1.0f;
+        // Scaled clock time it was sent out at.
+        double born = 0.0;
     };
-    void Step(float seconds);
+    // Moves the living particles to the front of the pool and returns how many there are.
+    std::size_t DropDead(double now) const;
 
-    std::vector<Particle> _pool;
-    std::size_t _alive = 0;
+    // Sent-out particles, living and dead, are the first `_kept` of the pool; mutable because drawing
+    // drops the dead ones, which changes nothing that can be seen.
+    mutable std::vector<Particle> _pool;
+    mutable std::size_t _kept = 0;
     float _owed = 0.0f;
     Random _random;
 };

@@ -80,6 +80,64 @@ TEST_F(ParticleEmitterTest, TheColourAndSizeGoFromStartToEndAndGravityPullsDown)
     EXPECT_LT(drawn[0].centre[1], 0.0f);
 }
 
+TEST_F(ParticleEmitterTest, AParticleIsDrawnWhereItsFlightPutsItAndStopsWhileTheGameIsPaused)
+{
+    ParticleEmitter& emitter = MakeEmitter({1, 2, 3});
+    emitter.speed = 2.0f;
+    emitter.speedVariation = 0.0f;
+    emitter.spread = 0.0f;
+    emitter.burstCount = 1;
+    emitter.Burst();
+    for (int i = 0; i < 3; ++i)
+        runtime.StepFrame(0.1f);
+    // Straight up at 2 units a second, pulled down at 6: 2 t - 3 t^2 after t = 0.3.
+    std::vector<ParticleInstance> drawn = Drawn(emitter);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].centre[0], 1.0f, 1e-5f);
+    EXPECT_NEAR(drawn[0].centre[1], 2.0f + 0.6f - 0.27f, 1e-5f);
+    EXPECT_NEAR(drawn[0].centre[2], 3.0f, 1e-5f);
+
+    runtime.Clock().SetTimeScale(0.0f);
+    for (int i = 0; i < 10; ++i)
+        runtime.StepFrame(0.1f);
+    drawn = Drawn(emitter);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].centre[1], 2.33f, 1e-5f);
+    EXPECT_EQ(emitter.AliveCount(), 1u);
+}
+
+TEST_F(ParticleEmitterTest, DeadParticlesMakeRoomForNewOnesInAFullPool)
+{
+    // The pool is made on creation: the object is activated once the size is set.
+    SceneObject& o = scene.CreateObject("Sparks");
+    o.SetActive(false);
+    ParticleEmitter& small = o.AddComponent<ParticleEmitter>();
+    small.maxParticles = 4;
+    o.SetActive(true);
+    small.lifetime = 0.5f;
+    small.startSize = 1.0f;
+    runtime.StepFrame(0.0f);
+    small.Burst();
+    small.Burst();
+    EXPECT_EQ(small.AliveCount(), 4u);
+    runtime.StepFrame(0.3f);
+    runtime.StepFrame(0.3f);
+    EXPECT_EQ(small.AliveCount(), 0u);
+    // Never drawn meanwhile, the dead still hold the pool; a burst sweeps them out.
+    small.Burst();
+    const std::vector<ParticleInstance> drawn = Drawn(small);
+    ASSERT_EQ(drawn.size(), 4u);
+    for (const ParticleInstance& p : drawn)
+        EXPECT_FLOAT_EQ(p.centre[3], 1.0f);
+
+    // A rate emitter that is never drawn keeps sending out particles as the old ones die.
+    small.burstCount = 0;
+    small.rate = 20.0f;
+    for (int i = 0; i < 120; ++i)
+        runtime.StepFrame(0.05f);
+    EXPECT_EQ(small.AliveCount(), 4u);
+}
+
 TEST_F(ParticleEmitterTest, TheFullPoolDropsNewParticlesWithoutAllocating)
 {
     ParticleEmitter& emitter = MakeEmitter();
