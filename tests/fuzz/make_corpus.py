@@ -8,6 +8,7 @@ import pathlib
 import shutil
 import sqlite3
 import struct
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = ROOT / "tests" / "fuzz" / "corpus"
@@ -65,12 +66,34 @@ def make_stores(target):
     (target / "text-file.db").write_bytes(b"x = 1\nnot a database\n")
 
 
+def flat_store(entries, version=1):
+    """A flat store file: "KSTR", version, count, entries (key, type byte, value bits), CRC-32."""
+    body = b"KSTR" + struct.pack("<II", version, len(entries))
+    for key, kind, bits in entries:
+        raw = key.encode()
+        body += struct.pack("<I", len(raw)) + raw + struct.pack("<BI", kind, bits)
+    return body + struct.pack("<I", zlib.crc32(body))
+
+
+def make_flat_stores(target):
+    target.mkdir(parents=True, exist_ok=True)
+    (target / "empty-store.db").write_bytes(flat_store([]))
+    (target / "typed-entries.db").write_bytes(flat_store([
+        ("CurrentLevelKey", 0, 3), ("SaveItemKeyBoolMusic", 1, 1),
+        ("SaveItemKeyFloatVolume", 2, float_bits(0.625)), ("StarsLevel 1", 0, 0x80000000), ("", 0, 0)]))
+    (target / "unknown-type.db").write_bytes(flat_store([("odd", 7, 1), ("x", 1, 2)]))
+    (target / "newer-version.db").write_bytes(flat_store([("x", 0, 1)], version=2))
+    (target / "bad-checksum.db").write_bytes(flat_store([("x", 0, 1)])[:-1] + b"\0")
+    (target / "empty-file.db").write_bytes(b"")
+
+
 def main():
     assets = ROOT / "assets"
     fixtures = ROOT / "tests" / "data" / "scenes"
     copy_small(sorted(assets.rglob("*.json")) + sorted(fixtures.rglob("*.json")), CORPUS / "fuzz_asset_files")
     copy_small(sorted((ROOT / "tests" / "app" / "scenarios").glob("*.jsonl")), CORPUS / "fuzz_scenario")
     make_stores(CORPUS / "fuzz_stores")
+    make_flat_stores(CORPUS / "fuzz_flat_store")
 
 
 if __name__ == "__main__":
