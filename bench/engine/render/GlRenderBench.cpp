@@ -55,7 +55,9 @@ public:
             const float x = -1.8f + 0.4f * static_cast<float>(i % 10);
             const float z = 6.0f + 0.5f * static_cast<float>(i / 10);
             grunt.Clone({x, 0, z}, facingWall);
-            projectile.Clone({x + 0.2f, 0.4f, z - 2.0f}, Engine::Quaternion::Identity());
+            // Above the crowd (its colliders reach 1.6 high): a shot touching an enemy switches itself
+            // off on the first step, and the frame would draw hardly any.
+            projectile.Clone({x + 0.2f, 1.85f, z - 2.0f}, Engine::Quaternion::Identity());
         }
         for (int i = 0; i < 3; ++i)
             _runtime.StepFrame();
