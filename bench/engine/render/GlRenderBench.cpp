@@ -59,7 +59,9 @@ public:
             // off on the first step, and the frame would draw hardly any.
             projectile.Clone({x + 0.2f, 1.85f, z - 2.0f}, Engine::Quaternion::Identity());
         }
-        for (int i = 0; i < 3; ++i)
+        // A quarter of a second: the shots' bursts of sparks (0.2 s) are over, as they are a moment after
+        // a shot, and their trails have their steady number of sparks.
+        for (int i = 0; i < 15; ++i)
             _runtime.StepFrame();
         _ready = true;
     }
@@ -166,6 +168,7 @@ void BM_DrawBattleGl(benchmark::State& state)
             state.counters["instances"] = static_cast<double>(renderer.LastStats().instances);
             state.counters["draw_calls"] = static_cast<double>(renderer.LastStats().drawCalls);
             state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
+            state.counters["particles"] = static_cast<double>(renderer.LastStats().particles);
         }
     }
     Engine::Log::RemoveSink(quiet);
