@@ -198,6 +198,9 @@ void GlFrameRenderer::Draw(Runtime& runtime, int pixelWidth, int pixelHeight)
         DrawMeshes(true);
         glDepthMask(GL_TRUE);
         _particles.Draw(_scene, viewProjection, view.Right(), view.Up());
+        // A software rasteriser starts on the scene's pixels at a flush: they are shaded on its own
+        // threads while this one lays out the overlays and the interface.
+        glFlush();
         _stats.drawCalls = _meshes.DrawCalls() + (_particles.ParticlesDrawn() ? 1 : 0);
         _stats.instances = _batcher.Instances().size();
         _stats.triangles = _meshes.Triangles();
@@ -239,14 +242,15 @@ void GlFrameRenderer::DrawShadowPass()
     glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, _shadowMap.LightViewProjection().m.data());
     MeshLibrary& library = MeshLibrary::Instance();
     for (const MeshBatcher::Batch& b : _batcher.Batches())
-        // Shadows are soft: the coarse cut of a round mesh throws the same one for far fewer triangles.
+        // Shadows are soft: a coarser cut of a round mesh (the batch's shadow cut) throws much the same
+        // one for far fewer triangles.
         if (b.castShadows && !b.translucent)
         {
             if (!twoSidedShadows && library.Closed(b.meshId))
                 glEnable(GL_CULL_FACE);
             else
                 glDisable(GL_CULL_FACE);
-            _meshes.Draw(library, library.CoarseOf(b.meshId), b.first, b.count);
+            _meshes.Draw(library, b.shadowMeshId, b.first, b.count);
         }
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -7,6 +7,8 @@
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/mesh/MeshLibrary.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ public:
     struct Batch
     {
         std::uint32_t meshId = 0;
+        // What the shadow pass draws for these instances: the same shape in a cut of its own.
+        std::uint32_t shadowMeshId = 0;
+        MeshCut shadowCut = MeshCut::Coarse;
         // The material's texture path (empty: none); valid for the frame.
         const std::string* texture = nullptr;
         std::size_t first = 0;
@@ -38,10 +43,15 @@ public:
         bool translucent = false;
     };
 
-    // A round shape that looks smaller than this many pixels across takes the coarse mesh, and below
-    // TinyBelowPixels the tiny one.
+    // A round shape that looks smaller than this many pixels across takes the coarse mesh, below
+    // TinyBelowPixels the tiny one and below SpeckBelowPixels the speck (where a few pixels cannot show
+    // the difference).
     static constexpr float CoarseBelowPixels = 96.0f;
     static constexpr float TinyBelowPixels = 16.0f;
+    static constexpr float SpeckBelowPixels = 8.0f;
+    // A caster's shadow is blurred over a few texels: below this size on the screen the speck cut throws
+    // it, above it the coarse cut (a larger shadow would show the speck's six corners).
+    static constexpr float SpeckShadowBelowPixels = 48.0f;
     // Instances whose bounding sphere, grown by this many world units (their shadows' reach), lies out
     // of the view are left out.
     static constexpr float CullMargin = 2.0f;
@@ -61,23 +71,40 @@ public:
     static float ToLinear(float srgb);
 
 private:
+    // What the sort moves: the instance itself waits in _unsorted.
     struct Entry
     {
         std::uint64_t key;
         float depth;
         std::uint32_t order;
         const std::string* texture;
-        MeshInstance instance;
+        std::uint32_t index;
     };
-    // The cut for an instance of this size (its largest column, world units) at `position`.
-    MeshCut CutFor(const Vector3& position, float size) const;
-    void Add(std::uint32_t meshId, const std::string* texture, const Vector3 (&columns)[3],
+    struct LinearColor
+    {
+        // NaN never equals itself: an empty slot matches nothing.
+        Color srgb{std::nanf(""), 0, 0, 0};
+        float linear[4] = {};
+    };
+    // The linear red, green and blue of an sRGB colour (out[3] is left 0).
+    void Linear(const Color& srgb, float (&out)[4]);
+    struct Cuts
+    {
+        MeshCut lit;
+        MeshCut shadow;
+    };
+    // The cuts for an instance of this size (its largest column, world units) at `position`.
+    Cuts CutFor(const Vector3& position, float size) const;
+    void Add(std::uint32_t meshId, MeshCut shadowCut, const std::string* texture, const Vector3 (&columns)[3],
              const Vector3& position, const float (&color)[4], const float (&emissive)[4], bool castShadows,
              bool receiveShadows);
     void AddShape(const Shape& shape, const Color& color);
 
     std::vector<Entry> _entries;
+    std::vector<MeshInstance> _unsorted;
     std::vector<MeshInstance> _instances;
+    std::array<LinearColor, 8> _linear{};
+    std::size_t _nextLinear = 0;
     std::vector<Batch> _batches;
     std::vector<const std::string*> _textures;
     Aabb _bounds;

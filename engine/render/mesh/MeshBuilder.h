@@ -17,11 +17,12 @@ struct Detail
     int rings = 10;
     int arcSteps = 3;
 };
-// For shapes that cover many pixels, for those that look small, and for those only a few pixels across
-// (a sphere is then a six-sided double pyramid, smoothly shaded).
+// For shapes that cover many pixels, for those that look small, for those only a few pixels across, and
+// for specks and shadows (a sphere is then a six-sided double pyramid, smoothly shaded).
 inline constexpr Detail Fine{16, 10, 3};
 inline constexpr Detail Coarse{8, 4, 1};
 inline constexpr Detail Tiny{6, 4, 1};
+inline constexpr Detail Speck{6, 2, 1};
 
 // Edge 1.
 MeshData Box();

@@ -21,7 +21,8 @@ const EnumNames<MeshShape> shapeNames({{MeshShape::Box, "Box"},
 
 MeshData Build(MeshShape shape, float parameter, MeshCut cut)
 {
-    const MeshBuilder::Detail& d = cut == MeshCut::Tiny     ? MeshBuilder::Tiny
+    const MeshBuilder::Detail& d = cut == MeshCut::Speck    ? MeshBuilder::Speck
+                                   : cut == MeshCut::Tiny   ? MeshBuilder::Tiny
                                    : cut == MeshCut::Coarse ? MeshBuilder::Coarse
                                                             : MeshBuilder::Fine;
     switch (shape)
@@ -65,8 +66,9 @@ std::uint32_t MeshLibrary::Find(MeshShape shape, float roundness, MeshCut cut)
 {
     if (shape == MeshShape::Capsule) return FindCapsule(2.0f, cut);
     const int steps = shape == MeshShape::RoundedBox ? Steps(roundness, 0.0f, 0.5f, RoundnessStep) : 0;
-    // Flat shapes have one cut only.
+    // Flat shapes have one cut only; a rounded box's coarser cuts would be its coarse one again.
     if (shape == MeshShape::Box || shape == MeshShape::Plane) cut = MeshCut::Fine;
+    if (shape == MeshShape::RoundedBox && cut > MeshCut::Coarse) cut = MeshCut::Coarse;
     return FindOrBuild(shape, steps, cut);
 }
 
@@ -89,12 +91,13 @@ std::uint32_t MeshLibrary::FindOrBuild(MeshShape shape, int steps, MeshCut cut)
     return static_cast<std::uint32_t>(_meshes.size() - 1);
 }
 
-std::uint32_t MeshLibrary::CoarseOf(std::uint32_t id)
+std::uint32_t MeshLibrary::CutOf(std::uint32_t id, MeshCut cut)
 {
-    if (id >= _meshes.size() || _meshes[id].cut != MeshCut::Fine) return id;
+    if (id >= _meshes.size()) return id;
     const MeshShape shape = _meshes[id].shape;
     if (shape == MeshShape::Box || shape == MeshShape::Plane) return id;
-    return FindOrBuild(shape, _meshes[id].steps, MeshCut::Coarse);
+    if (shape == MeshShape::RoundedBox && cut > MeshCut::Coarse) cut = MeshCut::Coarse;
+    return FindOrBuild(shape, _meshes[id].steps, cut);
 }
 
 bool MeshLibrary::Closed(std::uint32_t id) const

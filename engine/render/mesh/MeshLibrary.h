@@ -22,12 +22,15 @@ enum class MeshShape : std::uint8_t
     Pin
 };
 
-// How finely a round mesh is cut (MeshBuilder's Fine, Coarse and Tiny details); flat ones have one cut.
+// How finely a round mesh is cut (MeshBuilder's Fine, Coarse, Tiny and Speck details); flat ones have
+// one cut, rounded boxes none finer than Coarse below it (their corners' single arc step is as coarse as
+// they go).
 enum class MeshCut : std::uint8_t
 {
     Fine,
     Coarse,
-    Tiny
+    Tiny,
+    Speck
 };
 
 // Every generated mesh of the process, built on first use and kept: a mesh is named by a small id
@@ -47,9 +50,9 @@ public:
     std::uint32_t Find(MeshShape shape, float roundness = 0.0f, MeshCut cut = MeshCut::Fine);
     // A capsule of diameter 1 and `heightOverDiameter` (1 to 64) tip to tip along y: the collider look.
     std::uint32_t FindCapsule(float heightOverDiameter, MeshCut cut = MeshCut::Fine);
-    // The coarse cut of the same shape as `id` (itself when it is coarse, tiny or flat; an unknown id
-    // stays).
-    std::uint32_t CoarseOf(std::uint32_t id);
+    // The same shape as `id` in `cut` (as Find gives it: a flat mesh stays itself, a rounded box goes
+    // no coarser than its coarse cut); an unknown id stays.
+    std::uint32_t CutOf(std::uint32_t id, MeshCut cut);
     // True for the meshes that enclose their volume (boxes, rounded boxes, spheres, capsules): seen from
     // any side, their nearest surface faces the viewer, so their back faces can be culled.
     bool Closed(std::uint32_t id) const;

@@ -81,6 +81,47 @@ TEST_F(GlFrameRendererTest, ObjectsWithoutAMeshKeepTheirColliderLookAndAMeshRepl
     EXPECT_LT(std::abs(corner.r - corner.g), 40) << Describe(corner);
 }
 
+// The batcher works out an object's place in one walk up its parents: it must land where the object's
+// Transform says, through turned, scaled and plain parents alike.
+TEST_F(GlFrameRendererTest, AMeshDeepInTurnedAndScaledParentsIsPlacedWhereItsTransformSays)
+{
+    LookFrom({0, 3, -10}, {0, 0, 0});
+    SceneObject& root = scene.CreateObject("Root");
+    root.GetTransform().SetPosition({0.5f, 0.2f, 1.0f});
+    root.GetTransform().SetRotation(Quaternion::Euler(0, 35, 0));
+    root.GetTransform().SetLocalScale({1.5f, 0.8f, 1.2f});
+    SceneObject& plain = scene.CreateObject("Plain");
+    plain.SetParent(&root, false);
+    plain.GetTransform().SetLocalPosition({0.3f, 0.1f, -0.4f});
+    SceneObject& leaf = scene.CreateObject("Leaf");
+    leaf.SetParent(&plain, false);
+    leaf.GetTransform().SetLocalPosition({0.2f, 0.5f, 0.1f});
+    leaf.GetTransform().SetLocalRotation(Quaternion::Euler(20, -10, 15));
+    leaf.GetTransform().SetLocalScale({0.5f, 0.7f, 0.6f});
+    auto& mesh = leaf.AddComponent<MeshRenderer>();
+    mesh.mesh = MeshShape::Box;
+    mesh.size = {1.0f, 2.0f, 0.5f};
+    mesh.offset = {0.1f, 0.0f, 0.2f};
+    Draw();
+    ASSERT_EQ(renderer->Batches().Instances().size(), 1u);
+    const MeshInstance& m = renderer->Batches().Instances()[0];
+    const Transform& t = leaf.GetTransform();
+    const Vector3 s = Vector3::Scale(t.LossyScale(), mesh.size);
+    const Vector3 columns[3] = {t.Rotation() * Vector3{s.x, 0, 0}, t.Rotation() * Vector3{0, s.y, 0},
+                                t.Rotation() * Vector3{0, 0, s.z}};
+    const Vector3 position = t.Position() + t.Rotation() * Vector3::Scale(t.LossyScale(), mesh.offset);
+    const float* rows[3] = {m.row0, m.row1, m.row2};
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            const Vector3& column = columns[c];
+            EXPECT_NEAR(rows[r][c], r == 0 ? column.x : (r == 1 ? column.y : column.z), 1e-5f) << r << c;
+        }
+        EXPECT_NEAR(rows[r][3], r == 0 ? position.x : (r == 1 ? position.y : position.z), 1e-5f) << r;
+    }
+}
+
 TEST_F(GlFrameRendererTest, InstancedAndSingleDrawsGiveTheSamePicture)
 {
     AddMesh("Ground", MeshShape::Plane, {0, 0, 0}, {12, 1, 12});
@@ -159,16 +200,22 @@ TEST_F(GlFrameRendererTest, TheShadowMapCoversTheGroundInViewNotTheWholeGround)
     EXPECT_GE(area.max.y, 1.9f);
 }
 
-// A round mesh is cut by how large it looks: finely when large, coarsely when small, and in the tiny
-// cut when only a few pixels across.
+// A round mesh is cut by how large it looks: finely when large, coarsely when small, in the tiny cut
+// when only a few pixels across and as a speck below that. Its shadow takes the speck's cut while it
+// is small and the coarse one when a speck's corners would show.
 TEST_F(GlFrameRendererTest, RoundMeshesTakeACoarserCutTheSmallerTheyLook)
 {
     struct Case
     {
         float size;
         MeshCut cut;
+        MeshCut shadowCut;
     };
-    const Case cases[] = {{4.0f, MeshCut::Fine}, {0.8f, MeshCut::Coarse}, {0.08f, MeshCut::Tiny}};
+    const Case cases[] = {{4.0f, MeshCut::Fine, MeshCut::Coarse},
+                          {2.5f, MeshCut::Coarse, MeshCut::Coarse},
+                          {0.8f, MeshCut::Coarse, MeshCut::Speck},
+                          {0.5f, MeshCut::Tiny, MeshCut::Speck},
+                          {0.2f, MeshCut::Speck, MeshCut::Speck}};
     LookFrom({0, 0, -10}, {0, 0, 0});
     MeshLibrary& library = MeshLibrary::Instance();
     for (const Case& c : cases)
@@ -179,6 +226,9 @@ TEST_F(GlFrameRendererTest, RoundMeshesTakeACoarserCutTheSmallerTheyLook)
                              camera->WorldToScreenPoint({-c.size * 0.5f, 0, 0}).x;
         ASSERT_EQ(renderer->Batches().Batches().size(), 1u);
         EXPECT_EQ(renderer->Batches().Batches()[0].meshId, library.Find(MeshShape::Sphere, 0.0f, c.cut))
+            << c.size << " units, " << across << " pixels across";
+        EXPECT_EQ(renderer->Batches().Batches()[0].shadowMeshId,
+                  library.Find(MeshShape::Sphere, 0.0f, c.shadowCut))
             << c.size << " units, " << across << " pixels across";
         EXPECT_GT(AtWorld({0, 0, 0}).g, 100) << "drawn at " << across << " pixels";
         Destroy(mesh.Owner());

@@ -81,8 +81,18 @@ TEST(MeshLibrary, MeshesAreBuiltOncePerShapeCutAndRoundness)
     EXPECT_NE(coarse, sphere);
     EXPECT_LT(library.Get(coarse).TriangleCount(), library.Get(sphere).TriangleCount());
     EXPECT_LT(library.Get(tiny).TriangleCount(), library.Get(coarse).TriangleCount());
-    EXPECT_EQ(library.CoarseOf(sphere), coarse);
-    EXPECT_EQ(library.CoarseOf(tiny), tiny) << "the shadow pass keeps a tiny cut";
+    const std::uint32_t speck = library.Find(MeshShape::Sphere, 0.0f, MeshCut::Speck);
+    EXPECT_LT(library.Get(speck).TriangleCount(), library.Get(tiny).TriangleCount());
+    // Another cut of the same shape, as the shadow pass asks for it.
+    for (const std::uint32_t id : {sphere, coarse, tiny, speck})
+        EXPECT_EQ(library.CutOf(id, MeshCut::Speck), speck) << id;
+    EXPECT_EQ(library.CutOf(tiny, MeshCut::Coarse), coarse);
+    const std::uint32_t rounded = library.Find(MeshShape::RoundedBox, 0.3f);
+    const std::uint32_t roundedCoarse = library.Find(MeshShape::RoundedBox, 0.3f, MeshCut::Coarse);
+    EXPECT_EQ(library.CutOf(rounded, MeshCut::Speck), roundedCoarse);
+    EXPECT_EQ(library.Find(MeshShape::RoundedBox, 0.3f, MeshCut::Speck), roundedCoarse)
+        << "a rounded box is cut no coarser than its coarse cut";
+    EXPECT_EQ(library.CutOf(library.Find(MeshShape::Box), MeshCut::Speck), library.Find(MeshShape::Box));
     EXPECT_EQ(library.Find(MeshShape::RoundedBox, 0.2f), library.Find(MeshShape::RoundedBox, 0.201f));
     EXPECT_NE(library.Find(MeshShape::RoundedBox, 0.2f), library.Find(MeshShape::RoundedBox, 0.3f));
     // Boxes and planes have one cut.
