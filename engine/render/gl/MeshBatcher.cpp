@@ -160,8 +160,8 @@ void MeshBatcher::Build(const SceneDrawList& scene, const PaletteColors* palette
         if (_batches.empty() || _batches.back().meshId != meshId || _batches.back().texture != e.texture ||
             _batches.back().castShadows != casts || _batches.back().translucent != translucent ||
             _batches.back().shadowCut != shadowCut)
-            _batches.push_back({meshId, MeshLibrary::Instance().CutOf(meshId, shadowCut), shadowCut,
-                                e.texture, _instances.size(), 0, casts, translucent});
+            _batches.push_back({meshId, casts ? MeshLibrary::Instance().CutOf(meshId, shadowCut) : meshId,
+                                shadowCut, e.texture, _instances.size(), 0, casts, translucent});
         _instances.push_back(instance);
         ++_batches.back().count;
     }

@@ -32,7 +32,8 @@ public:
     struct Batch
     {
         std::uint32_t meshId = 0;
-        // What the shadow pass draws for these instances: the same shape in a cut of its own.
+        // What the shadow pass draws for these instances: the same shape in a cut of its own (the mesh
+        // itself when they cast no shadow).
         std::uint32_t shadowMeshId = 0;
         MeshCut shadowCut = MeshCut::Coarse;
         // The material's texture path (empty: none); valid for the frame.
