@@ -296,7 +296,7 @@ void EventSystem::Update()
 
 void EventSystem::Press(Vector2 position, int finger)
 {
-    SceneObject* hit = RaycastKept(position);
+    SceneObject* hit = HitNow(position);
     _pressed = true;
     _dragging = false;
     _eligibleForClick = true;
@@ -347,7 +347,7 @@ void EventSystem::Move(Vector2 position)
 void EventSystem::Release(Vector2 position, bool canceled)
 {
     if (position != _lastPosition) Move(position);
-    SceneObject* hit = Raycast(position);
+    SceneObject* hit = HitNow(position);
     ForgetKeptHit();
     const PointerEventData data = MakeData(position, hit);
     if (SceneObject* up = _upTarget.Get())
