@@ -60,8 +60,8 @@ public:
     // The "pointer over the interface" test: an element can be hit at the pointer's position. Within
     // a frame the answer is the hit this frame's pointer handling found at the same position, as long
     // as no pointer handler ran since and that element is still live (asked again and again by
-    // per-frame code, the tree is walked once); otherwise the hit test runs. An element enabled or
-    // moved under the pointer by other code later in the frame counts from the next frame.
+    // per-frame code, the tree is walked once); otherwise the hit test runs. What other code changes in
+    // the interface later in the frame counts from the next frame, as for the frame's pointer events.
     bool IsPointerOverUI() const;
     // The same for the touch of `fingerId`; false when that finger is not on the screen.
     bool IsPointerOverUI(int fingerId) const;
