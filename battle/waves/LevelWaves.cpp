@@ -7,7 +7,7 @@ namespace Kestrune::World
 namespace
 {
 const auto registration = Engine::AssetType<LevelWaves>("LevelWaves")
-                              .Field("waves", &LevelWaves::waves)
+                              .FieldBuiltOnUse("waves", &LevelWaves::waves)
                               .Field("healthScale", &LevelWaves::healthScale)
                               .Field("rewardScale", &LevelWaves::rewardScale);
 } // namespace

@@ -16,10 +16,11 @@
 
 namespace Engine
 {
-AssetDatabase::AssetDatabase() = default;
+AssetDatabase::AssetDatabase() : _handle(std::make_shared<AssetDatabase*>(this)) {}
 
 AssetDatabase::~AssetDatabase()
 {
+    *_handle = nullptr;
     // Template hierarchies may point at assets: free them first.
     _templates.clear();
     _store.reset();
@@ -195,6 +196,26 @@ bool AssetDatabase::LoadTemplate(std::string_view path, Template& out, LoadConte
     out._prototype = entry.root;
     _templates[normal] = std::move(entry);
     return true;
+}
+
+bool AssetDatabase::DeferTemplate(std::string_view path, Template& out, LoadContext* requester)
+{
+    out = Template();
+    std::string normal;
+    if (!NormalizePath(path, normal) || !HasFile(normal)) return LoadTemplate(path, out, requester);
+    out._path = normal;
+    if (auto it = _templates.find(normal); it != _templates.end() && it->second.root)
+        out._prototype = it->second.root;
+    else
+        out._buildFrom = _handle;
+    return true;
+}
+
+bool AssetDatabase::HasFile(const std::string& path) const
+{
+    if (_fileTexts.contains(path)) return true;
+    std::error_code error;
+    return std::filesystem::is_regular_file(_root + "/" + path, error);
 }
 
 bool AssetDatabase::BuildTemplate(const std::string& path, LoadContext& context, TemplateEntry& entry)

@@ -55,6 +55,10 @@ public:
     // Reads the template at `path` once (its hierarchy kept, inactive, for copying) and points `out`
     // at it. False, with error lines, when the file is missing or malformed or places itself.
     bool LoadTemplate(std::string_view path, Template& out, LoadContext* requester = nullptr);
+    // Points `out` at the template at `path` without building it yet: it is built, and its errors
+    // logged, when first used (see Template). Only a path that is invalid or names no file fails here,
+    // with the errors LoadTemplate gives.
+    bool DeferTemplate(std::string_view path, Template& out, LoadContext* requester = nullptr);
     // Objects in a loaded template's hierarchy (placed templates included); 0 when not loaded.
     std::size_t TemplateObjectCount(const Template& loaded) const;
 
@@ -85,7 +89,12 @@ private:
     std::unique_ptr<Asset> ReadAsset(const std::string& path, LoadContext& context);
     bool BuildTemplate(const std::string& path, LoadContext& context, TemplateEntry& entry);
 
+    // Whether a file is there to read (served or on disk); `path` already normalised.
+    bool HasFile(const std::string& path) const;
+
     std::string _root = "assets";
+    // Held by templates waiting to be built; reads null once the database is destroyed.
+    std::shared_ptr<AssetDatabase*> _handle;
     std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
     std::unordered_map<std::string, TemplateEntry> _templates;
     std::unordered_map<std::string, std::string> _fileTexts;

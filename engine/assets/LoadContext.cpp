@@ -193,6 +193,8 @@ bool LoadContext::ReadTemplate(const nlohmann::json& value, Template& out)
     if (value.is_null()) return true;
     if (!value.is_string()) return Fail("expected the path of a template (a string) or null");
     if (!_assets) return Fail("templates cannot be loaded here");
-    return _assets->LoadTemplate(value.get<std::string>(), out, this);
+    const std::string& path = value.get_ref<const std::string&>();
+    return _templatesDeferred ? _assets->DeferTemplate(path, out, this)
+                              : _assets->LoadTemplate(path, out, this);
 }
 } // namespace Engine

@@ -86,8 +86,11 @@ public:
 
     // Loads the data asset a field names by path (a string relative to the assets root).
     bool ReadAsset(const nlohmann::json& value, Asset*& out);
-    // Loads the template a field names by path.
+    // Loads the template a field names by path (or only names it, to be built on first use, while
+    // templates are deferred).
     bool ReadTemplate(const nlohmann::json& value, Template& out);
+    // Set around the read of a field whose templates are built on first use.
+    void SetTemplatesDeferred(bool deferred) { _templatesDeferred = deferred; }
 
     // Keeps the place for the lifetime of the scope: Scope s(context, "fields");
     class Scope
@@ -119,6 +122,7 @@ private:
     std::vector<LoadError>* _errors;
     std::size_t _failures = 0;
     bool _referencesAllowed = true;
+    bool _templatesDeferred = false;
     std::vector<PendingReference> _references;
     std::unordered_map<std::string, SceneObject*> _ids;
     std::unordered_map<std::string, std::string> _idPlaces;

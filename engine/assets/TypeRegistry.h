@@ -17,6 +17,7 @@ namespace Engine
 {
 class LoadContext;
 class CloneMap;
+class Template;
 
 // How one field type is read from a data file, written to a dump and copied by a clone.
 // Specialised in engine/assets/FieldCodecs.h for numbers, bools, strings, vectors, colours,
@@ -116,6 +117,10 @@ public:
         _info->fields.push_back(Detail::MakeField<T, M>(std::move(name), static_cast<M T::*>(member)));
         return *this;
     }
+    // A Template field (or list of them) whose templates are built when first used instead of when
+    // the asset loads: for assets that name many templates of which a run uses few. A missing file
+    // still fails the load; what a named file holds is checked, and its errors logged, at first use.
+    template <class M, class Owner> AssetType& FieldBuiltOnUse(std::string name, M Owner::*member);
 
 private:
     TypeInfo* _info;

@@ -50,4 +50,21 @@ AssetType<T>::AssetType(std::string name)
     info.self = [](EngineObject* o) -> void* { return static_cast<T*>(static_cast<Asset*>(o)); };
     _info = &TypeRegistry::Instance().Add(std::move(info));
 }
+
+template <class T>
+template <class M, class Owner>
+AssetType<T>& AssetType<T>::FieldBuiltOnUse(std::string name, M Owner::*member)
+{
+    static_assert(std::is_same_v<M, Template> || std::is_same_v<M, std::vector<Template>>,
+                  "only templates are built on use");
+    Field(std::move(name), member);
+    FieldInfo& field = _info->fields.back();
+    field.read = [read = std::move(field.read)](const nlohmann::json& value, void* instance, LoadContext& context) {
+        context.SetTemplatesDeferred(true);
+        const bool ok = read(value, instance, context);
+        context.SetTemplatesDeferred(false);
+        return ok;
+    };
+    return *this;
+}
 } // namespace Engine

@@ -562,15 +562,26 @@ bool StoreFile::CreateFresh(std::string& problem)
     // empty or half-made store behind (an empty store file means something else cut it short).
     std::filesystem::path fresh = _path;
     fresh += ".new";
-    std::filesystem::path journal = fresh;
-    journal += "-journal";
     std::error_code error;
     std::filesystem::remove(fresh, error);
-    std::filesystem::remove(journal, error);
+    // Leftovers of a run stopped halfway: an old log beside the new file would be read into it.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+    {
+        std::filesystem::path side = fresh;
+        side += suffix;
+        std::filesystem::remove(side, error);
+    }
     int rc = sqlite3_open_v2(fresh.c_str(), &_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A file that only counts once renamed into place has nothing to roll back to: no journal, so the
+    // schema costs one sync instead of four. It is then marked as a write-ahead store, so opening it
+    // switches nothing (four syncs more otherwise); if marking fails, the opening switches it as before.
+    std::string queryError;
+    std::string mode;
+    if (rc == SQLITE_OK) rc = QueryOne(_db, "PRAGMA journal_mode = OFF", nullptr, &mode, queryError);
     const OpenOutcome created = rc == SQLITE_OK ? CreateSchema(problem) : OpenOutcome::Unusable;
     if (rc != SQLITE_OK) problem = ErrorText(_db, rc);
+    if (created == OpenOutcome::Ready) QueryOne(_db, "PRAGMA journal_mode = WAL", nullptr, &mode, queryError);
     CloseDatabase();
     if (created == OpenOutcome::Ready)
     {

@@ -182,6 +182,28 @@ SceneObject* EventSystem::Raycast(Vector2 screen) const
     return nullptr;
 }
 
+SceneObject* EventSystem::RaycastKept(Vector2 screen) const
+{
+    SceneObject* hit = Raycast(screen);
+    _kept.valid = true;
+    _kept.frame = _runtime.Clock().FrameCount();
+    _kept.position = screen;
+    _kept.none = hit == nullptr;
+    _kept.hit = hit;
+    return hit;
+}
+
+SceneObject* EventSystem::HitNow(Vector2 screen) const
+{
+    if (_kept.valid && _kept.frame == _runtime.Clock().FrameCount() && _kept.position == screen)
+    {
+        if (_kept.none) return nullptr;
+        SceneObject* hit = _kept.hit.Get();
+        if (hit && hit->ActiveInHierarchy() && !hit->IsDestroyRequested()) return hit;
+    }
+    return RaycastKept(screen);
+}
+
 bool EventSystem::TryRaycast(Vector2 screen, SceneObject*& hit) const
 {
     hit = Raycast(screen);
@@ -190,13 +212,13 @@ bool EventSystem::TryRaycast(Vector2 screen, SceneObject*& hit) const
 
 bool EventSystem::IsPointerOverUI() const
 {
-    return Raycast(_input.PointerPosition()) != nullptr;
+    return HitNow(_input.PointerPosition()) != nullptr;
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) const
 {
     Touch touch;
-    return _input.TryGetTouch(fingerId, touch) && Raycast(touch.position) != nullptr;
+    return _input.TryGetTouch(fingerId, touch) && HitNow(touch.position) != nullptr;
 }
 
 SceneObject* EventSystem::HoveredObject() const
@@ -260,11 +282,11 @@ void EventSystem::Update()
     // wherever it is (its moves are not pointer events).
     if (_pressed)
     {
-        if (!tracked) Hover(Raycast(_lastPosition), _lastPosition);
+        if (!tracked) Hover(RaycastKept(_lastPosition), _lastPosition);
     }
     else if (pointerHovers)
     {
-        Hover(Raycast(_input.PointerPosition()), _input.PointerPosition());
+        Hover(RaycastKept(_input.PointerPosition()), _input.PointerPosition());
     }
     else if (!_hoverChain.empty())
     {
@@ -274,7 +296,7 @@ void EventSystem::Update()
 
 void EventSystem::Press(Vector2 position, int finger)
 {
-    SceneObject* hit = Raycast(position);
+    SceneObject* hit = HitNow(position);
     _pressed = true;
     _dragging = false;
     _eligibleForClick = true;
@@ -293,6 +315,7 @@ void EventSystem::Press(Vector2 position, int finger)
     {
         const PointerEventData data = MakeData(position, hit);
         Execute<IPointerDownHandler>(*down, [&data](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        ForgetKeptHit();
     }
 }
 
@@ -300,10 +323,11 @@ void EventSystem::Move(Vector2 position)
 {
     _lastDelta = position - _lastPosition;
     _lastPosition = position;
-    SceneObject* hit = Raycast(position);
+    SceneObject* hit = RaycastKept(position);
     Hover(hit, position);
     SceneObject* drag = _dragTarget.Get();
     if (!drag) return;
+    ForgetKeptHit();
     if (!_dragging)
     {
         const float threshold = std::max(dragThreshold, 0.0f);
@@ -323,7 +347,8 @@ void EventSystem::Move(Vector2 position)
 void EventSystem::Release(Vector2 position, bool canceled)
 {
     if (position != _lastPosition) Move(position);
-    SceneObject* hit = Raycast(position);
+    SceneObject* hit = HitNow(position);
+    ForgetKeptHit();
     const PointerEventData data = MakeData(position, hit);
     if (SceneObject* up = _upTarget.Get())
         Execute<IPointerUpHandler>(*up, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
@@ -349,6 +374,7 @@ void EventSystem::Release(Vector2 position, bool canceled)
 void EventSystem::Hover(SceneObject* hit, Vector2 position)
 {
     if (_hoverChain.empty() ? !hit : _hoverChain.front().Get() == hit && hit) return;
+    ForgetKeptHit();
     _scratchChain.clear();
     int depth = 0;
     for (SceneObject* o = hit; o && depth <= MaxDepth; o = o->Parent(), ++depth)

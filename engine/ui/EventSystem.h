@@ -57,7 +57,11 @@ public:
     // Hover follows the unpressed pointer (mouse); off: only a pressed pointer hovers (touch).
     bool pointerHovers = false;
 
-    // The "pointer over the interface" test: an element can be hit at the pointer's position.
+    // The "pointer over the interface" test: an element can be hit at the pointer's position. Within
+    // a frame the answer is the hit this frame's pointer handling found at the same position, as long
+    // as no pointer handler ran since and that element is still live (asked again and again by
+    // per-frame code, the tree is walked once); otherwise the hit test runs. What other code changes in
+    // the interface later in the frame counts from the next frame, as for the frame's pointer events.
     bool IsPointerOverUI() const;
     // The same for the touch of `fingerId`; false when that finger is not on the screen.
     bool IsPointerOverUI(int fingerId) const;
@@ -89,6 +93,12 @@ private:
 
     void SortCanvases() const;
     SceneObject* Raycast(Vector2 screen) const;
+    // Raycast, kept for the queries of the same frame at the same position.
+    SceneObject* RaycastKept(Vector2 screen) const;
+    // The kept hit at `screen` when it still holds, else a fresh hit test (kept in turn).
+    SceneObject* HitNow(Vector2 screen) const;
+    // Pointer handlers may have changed the tree: the kept hit no longer holds.
+    void ForgetKeptHit() const { _kept.valid = false; }
     SceneObject* RaycastNode(SceneObject& object, const UiSpace& parent, Vector2 screen, int depth) const;
 
     void Press(Vector2 position, int finger);
@@ -109,6 +119,16 @@ private:
     // The hovered element and its parents, deepest first; the scratch chain is reused.
     std::vector<Ref<SceneObject>> _hoverChain;
     std::vector<Ref<SceneObject>> _scratchChain;
+
+    struct KeptHit
+    {
+        bool valid = false;
+        bool none = false; // nothing was hit (a kept hit that reads null was destroyed since)
+        std::uint64_t frame = 0;
+        Vector2 position;
+        Ref<SceneObject> hit;
+    };
+    mutable KeptHit _kept;
 
     bool _pressed = false;
     bool _dragging = false;

@@ -6,6 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
 
+#include <array>
+#include <cstddef>
+
 namespace Engine
 {
 namespace
@@ -13,23 +16,26 @@ namespace
 // Deeper chains are treated as if they ended there; scene files are far shallower.
 constexpr int MaxDepth = 512;
 
-UiSpace OfDepth(const SceneObject& object, int depth)
+// One object of the chain from an element up: the roles that place it. No initialisers, so a chain
+// of them costs nothing until filled.
+struct ChainLink
 {
-    const UiSpace parent =
-        object.Parent() && depth < MaxDepth ? OfDepth(*object.Parent(), depth + 1) : UiSpace::Screen();
-    const Canvas* canvas = nullptr;
-    const RectTransform* rect = nullptr;
+    const Canvas* canvas;
+    const RectTransform* rect;
+};
+
+ChainLink LinkOf(const SceneObject& object)
+{
+    ChainLink link{nullptr, nullptr};
     for (const auto& c : object.Components())
     {
         const std::uint32_t roles = UiKinds::Of(*c);
         if (!roles || c->IsDestroyRequested()) continue;
-        if (!canvas && (roles & UiKinds::CanvasBit) && c->Enabled())
-            canvas = static_cast<const Canvas*>(c.get());
-        if (!rect && (roles & UiKinds::RectBit)) rect = static_cast<const RectTransform*>(c.get());
+        if (!link.canvas && (roles & UiKinds::CanvasBit) && c->Enabled())
+            link.canvas = static_cast<const Canvas*>(c.get());
+        if (!link.rect && (roles & UiKinds::RectBit)) link.rect = static_cast<const RectTransform*>(c.get());
     }
-    if (canvas && !parent.insideCanvas) return UiSpace::OfRootCanvas(*canvas);
-    if (rect) return UiSpace::OfChild(parent, *rect);
-    return parent;
+    return link;
 }
 } // namespace
 
@@ -74,6 +80,36 @@ UiSpace UiSpace::OfChild(const UiSpace& parent, const RectTransform& rect)
 
 UiSpace UiSpace::Of(const SceneObject& object)
 {
-    return OfDepth(object, 0);
+    // The chain from the object up to its root (at most MaxDepth parents). The topmost enabled canvas
+    // starts the space and nothing above it counts; without one the screen starts it at the root. Each
+    // rectangle below the start then places its object in its parent's space.
+    std::array<ChainLink, MaxDepth + 1> chain;
+    std::size_t count = 0;
+    std::size_t start = 0; // one past the link that starts the space: the chain's end when none does
+    bool fromCanvas = false;
+    for (const SceneObject* o = &object; o && count < chain.size(); o = o->Parent())
+    {
+        chain[count] = LinkOf(*o);
+        ++count;
+        if (chain[count - 1].canvas)
+        {
+            start = count;
+            fromCanvas = true;
+        }
+    }
+    UiSpace space;
+    std::size_t i = count;
+    if (fromCanvas)
+    {
+        i = start - 1;
+        space = OfRootCanvas(*chain[i].canvas);
+    }
+    else
+    {
+        space = Screen();
+    }
+    while (i-- > 0)
+        if (const RectTransform* rect = chain[i].rect) space = OfChild(space, *rect);
+    return space;
 }
 } // namespace Engine

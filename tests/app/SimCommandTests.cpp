@@ -209,7 +209,9 @@ TEST_F(SimCommand, ThirtyLevelsInOneRunKeepObjectsAndMemoryFlat)
         late = std::max(late, lines[static_cast<std::size_t>(level - 1)]["objects"].get<long long>());
     EXPECT_GT(early, 0);
     EXPECT_LE(late, early + early / 10) << r.out;
-    // A quarter on top of the first level's peak: the sanitizers' own bookkeeping grows with the run.
-    EXPECT_LT(lines[29]["peak_mb"].get<double>(), lines[0]["peak_mb"].get<double>() * 1.25) << r.out;
+    // A level's wave templates are built when it is first played, so the peak rises until level 20 has
+    // played every authored level once; from there ten more levels may add at most a quarter (the
+    // sanitizers' own bookkeeping grows with the run).
+    EXPECT_LT(lines[29]["peak_mb"].get<double>(), lines[19]["peak_mb"].get<double>() * 1.25) << r.out;
 }
 } // namespace

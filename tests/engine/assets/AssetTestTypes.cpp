@@ -24,6 +24,10 @@ const auto settingsType = Engine::AssetType<TestSettings>("TestSettings")
 const auto linkType =
     Engine::AssetType<TestLink>("TestLink").Field("next", &TestLink::next).Field("spawn", &TestLink::spawn);
 
+const auto spawnListType = Engine::AssetType<TestSpawnList>("TestSpawnList")
+                               .FieldBuiltOnUse("spawns", &TestSpawnList::spawns)
+                               .Field("first", &TestSpawnList::first);
+
 const auto moverType = Engine::ComponentType<TestMover>("TestMover")
                            .Field("speed", &TestMover::speed)
                            .Field("lives", &TestMover::lives)

@@ -50,6 +50,14 @@ public:
     Engine::Template spawn;
 };
 
+// Names templates of which few are used: the list is built on first use, the single one at load.
+class TestSpawnList : public Engine::Asset
+{
+public:
+    std::vector<Engine::Template> spawns;
+    Engine::Template first;
+};
+
 class TestHealth;
 
 class TestLinkHolder : public Engine::Component

@@ -97,6 +97,34 @@ void WriteDamagedPage(const std::filesystem::path& path)
 }
 } // namespace
 
+// A fresh store is made whole beside its name and renamed into place, already in write-ahead form (the
+// opening then switches nothing); what an attempt stopped halfway left beside it is never read into it.
+TEST_F(StoreFileTest, FreshStoreIsMadeInWriteAheadFormWithoutLeftoversOfAnEarlierAttempt)
+{
+    for (const char* suffix : {".new", ".new-journal", ".new-wal", ".new-shm"})
+    {
+        std::filesystem::path left = File();
+        left += suffix;
+        StoreTest::WriteFile(left, RandomBytes(5000));
+    }
+    {
+        LogCapture log;
+        SaveStore store(_folder.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.Save("kept", 7));
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    const std::string bytes = StoreTest::ReadFile(File());
+    ASSERT_GT(bytes.size(), 20u);
+    // Bytes 18 and 19 of the header: 2 and 2 mark a write-ahead file.
+    EXPECT_EQ(bytes[18], 2);
+    EXPECT_EQ(bytes[19], 2);
+    for (const auto& entry : std::filesystem::directory_iterator(_folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
+    SaveStore again(_folder.Path());
+    EXPECT_EQ(again.Load("kept", 0), 7);
+}
+
 TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty)
 {
     const struct

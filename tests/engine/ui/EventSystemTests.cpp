@@ -130,6 +130,47 @@ TEST_F(UiFixture, PointerOverUiFollowsThePointerAndFingers)
     EXPECT_FALSE(events.IsPointerOverUI(3));
 }
 
+TEST_F(UiFixture, PointerOverUiAnswersAfreshOnceTheFramesHitNoLongerHolds)
+{
+    SceneObject& a = Target(canvasObject, "A", 0, 0, 100, 100);
+    EventSystem& events = Events();
+    // The press's own handler moves its element away: the hit found before it ran is stale.
+    a.GetComponent<PointerRecorder>()->onEvent = [&a](const std::string& event, const PointerEventData&)
+    {
+        if (event == "Down") a.GetComponent<RectTransform>()->anchoredPosition = {500, 500};
+    };
+    Down({50, 50});
+    Frame();
+    EXPECT_FALSE(events.IsPointerOverUI()) << "a handler ran after the frame's hit test";
+    EXPECT_FALSE(events.IsPointerOverUI(0));
+    Up({50, 50});
+    Frame();
+
+    // Asked twice in a frame, the second answer must still see the element go inactive or be destroyed.
+    a.GetComponent<PointerRecorder>()->onEvent = nullptr;
+    a.GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+    Down({50, 50}, 2);
+    Frame();
+    EXPECT_TRUE(events.IsPointerOverUI());
+    a.SetActive(false);
+    EXPECT_FALSE(events.IsPointerOverUI()) << "the kept element went inactive";
+    EXPECT_FALSE(events.IsPointerOverUI(2));
+    a.SetActive(true);
+    Frame();
+    EXPECT_TRUE(events.IsPointerOverUI()) << "the next frame's pointer handling finds it again";
+    Destroy(a);
+    EXPECT_FALSE(events.IsPointerOverUI()) << "the kept element is being destroyed";
+
+    // An element that appears under a resting pointer is seen once a frame's pointer handling met it
+    // (enabled in the middle of a frame, it counts from the next one).
+    Frame();
+    EXPECT_FALSE(events.IsPointerOverUI());
+    Target(canvasObject, "B", 0, 0, 100, 100);
+    Frame();
+    Frame();
+    EXPECT_TRUE(events.IsPointerOverUI());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Press, click and hover sequences
 
