@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/effects/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/DrawKinds.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -30,8 +31,7 @@ bool Live(const Component& c)
 bool HasLiveCollider(const SceneObject& object)
 {
     for (const auto& c : object.Components())
-        if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && Live(*collider))
-            return true;
+        if (const auto* collider = DrawKinds::As<Collider>(*c); collider && Live(*collider)) return true;
     return false;
 }
 
@@ -58,7 +58,7 @@ bool HasRect(const SceneObject& object)
 bool HasLiveMesh(const SceneObject& object)
 {
     for (const auto& c : object.Components())
-        if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get()); m && Live(*m)) return true;
+        if (const auto* m = DrawKinds::As<MeshRenderer>(*c); m && Live(*m)) return true;
     return false;
 }
 
@@ -74,7 +74,7 @@ bool MeshDrawn(const SceneObject& object)
 const Renderer* LiveRenderer(const SceneObject& object)
 {
     for (const auto& c : object.Components())
-        if (const auto* r = dynamic_cast<const Renderer*>(c.get()); r && Live(*r)) return r;
+        if (const auto* r = DrawKinds::As<Renderer>(*c); r && Live(*r)) return r;
     return nullptr;
 }
 } // namespace
@@ -152,7 +152,8 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
     const bool meshDrawn = MeshDrawn(object);
     for (const auto& c : object.Components())
     {
-        if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
+        const std::uint32_t roles = DrawKinds::Of(*c);
+        if (const auto* collider = DrawKinds::As<Collider>(*c, roles))
         {
             if (!Live(*collider)) continue;
             hasCollider = true;
@@ -165,16 +166,15 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
                 {shape, look ? look->DrawnMaterial().color : SolidColor(object.Layer(), shape.center)});
             shaped = true;
         }
-        else if (const auto* text = dynamic_cast<const WorldText*>(c.get()); text && Live(*text))
+        else if (const auto* text = DrawKinds::As<WorldText>(*c, roles); text && Live(*text))
         {
             _texts.push_back(text);
         }
-        else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get()); mesh && Live(*mesh))
+        else if (const auto* mesh = DrawKinds::As<MeshRenderer>(*c, roles); mesh && Live(*mesh))
         {
             _meshes.push_back(mesh);
         }
-        else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get());
-                 emitter && Live(*emitter))
+        else if (const auto* emitter = DrawKinds::As<ParticleEmitter>(*c, roles); emitter && Live(*emitter))
         {
             _emitters.push_back(emitter);
         }
