@@ -13,16 +13,26 @@ namespace Engine
 {
 namespace
 {
+// Open addressing over twice the capacity, so a look-up is one or two probes.
+constexpr std::size_t Slots = 2 * static_cast<std::size_t>(DrawKinds::Capacity);
+static_assert((Slots & (Slots - 1)) == 0, "the slot count is a power of two");
+
 struct KindTable
 {
     // A type's identity is its type_info's address: a type seen under two addresses (from two shared
     // objects) takes two entries with the same answer.
-    std::array<const std::type_info*, DrawKinds::Capacity> types{};
-    std::array<std::uint32_t, DrawKinds::Capacity> roles{};
+    std::array<const std::type_info*, Slots> types{};
+    std::array<std::uint32_t, Slots> roles{};
     int count = 0;
 };
 
 thread_local KindTable table;
+
+std::size_t SlotOf(const std::type_info* type)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    return static_cast<std::size_t>((bits >> 4) ^ (bits >> 12)) & (Slots - 1);
+}
 } // namespace
 
 std::uint32_t DrawKinds::Classify(const Component& component)
@@ -39,14 +49,16 @@ std::uint32_t DrawKinds::Classify(const Component& component)
 std::uint32_t DrawKinds::Of(const Component& component)
 {
     const std::type_info* type = &typeid(component);
-    for (int i = 0; i < table.count; ++i)
-        if (table.types[static_cast<std::size_t>(i)] == type) return table.roles[static_cast<std::size_t>(i)];
+    KindTable& t = table;
+    std::size_t slot = SlotOf(type);
+    for (; t.types[slot]; slot = (slot + 1) & (Slots - 1))
+        if (t.types[slot] == type) return t.roles[slot];
     const std::uint32_t roles = Classify(component);
-    if (table.count < Capacity)
+    if (t.count < Capacity)
     {
-        table.types[static_cast<std::size_t>(table.count)] = type;
-        table.roles[static_cast<std::size_t>(table.count)] = roles;
-        ++table.count;
+        t.types[slot] = type;
+        t.roles[slot] = roles;
+        ++t.count;
     }
     return roles;
 }
