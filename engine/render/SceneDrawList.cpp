@@ -62,10 +62,9 @@ bool HasLiveMesh(const SceneObject& object)
     return false;
 }
 
-// Whether `object` is drawn by meshes: a live MeshRenderer on it or on one of its shown children.
-bool MeshDrawn(const SceneObject& object)
+// Whether a shown child of `object` has a live MeshRenderer (which then draws `object` by meshes).
+bool ChildHasMesh(const SceneObject& object)
 {
-    if (HasLiveMesh(object)) return true;
     for (const auto& child : object.Children())
         if (Shown(*child) && HasLiveMesh(*child)) return true;
     return false;
@@ -133,13 +132,17 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
 
     bool hasRect = false;
     bool hasCollider = false;
+    bool ownMesh = false;
+    const Renderer* renderer = nullptr;
     for (const auto& c : object.Components())
     {
         const std::uint32_t roles = UiKinds::Of(*c);
         if (roles & UiKinds::CanvasBit) return;
         if (roles & UiKinds::RectBit) hasRect = true;
+        const std::uint32_t drawn = DrawKinds::Of(*c);
+        if (const auto* r = DrawKinds::As<Renderer>(*c, drawn); r && !renderer && Live(*r)) renderer = r;
+        if (const auto* m = DrawKinds::As<MeshRenderer>(*c, drawn); m && Live(*m)) ownMesh = true;
     }
-    const Renderer* renderer = LiveRenderer(object);
     if (hasRect)
     {
         // The parent placed this element already when it has a rectangle too.
@@ -149,7 +152,7 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
 
     bool shaped = false;
     const std::size_t firstShape = _shapes.size();
-    const bool meshDrawn = MeshDrawn(object);
+    const bool meshDrawn = ownMesh || ChildHasMesh(object);
     for (const auto& c : object.Components())
     {
         const std::uint32_t roles = DrawKinds::Of(*c);
