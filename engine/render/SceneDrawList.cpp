@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/effects/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/DrawKinds.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -30,8 +31,7 @@ bool Live(const Component& c)
 bool HasLiveCollider(const SceneObject& object)
 {
     for (const auto& c : object.Components())
-        if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && Live(*collider))
-            return true;
+        if (const auto* collider = DrawKinds::As<Collider>(*c); collider && Live(*collider)) return true;
     return false;
 }
 
@@ -58,14 +58,13 @@ bool HasRect(const SceneObject& object)
 bool HasLiveMesh(const SceneObject& object)
 {
     for (const auto& c : object.Components())
-        if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get()); m && Live(*m)) return true;
+        if (const auto* m = DrawKinds::As<MeshRenderer>(*c); m && Live(*m)) return true;
     return false;
 }
 
-// Whether `object` is drawn by meshes: a live MeshRenderer on it or on one of its shown children.
-bool MeshDrawn(const SceneObject& object)
+// Whether a shown child of `object` has a live MeshRenderer (which then draws `object` by meshes).
+bool ChildHasMesh(const SceneObject& object)
 {
-    if (HasLiveMesh(object)) return true;
     for (const auto& child : object.Children())
         if (Shown(*child) && HasLiveMesh(*child)) return true;
     return false;
@@ -74,7 +73,7 @@ bool MeshDrawn(const SceneObject& object)
 const Renderer* LiveRenderer(const SceneObject& object)
 {
     for (const auto& c : object.Components())
-        if (const auto* r = dynamic_cast<const Renderer*>(c.get()); r && Live(*r)) return r;
+        if (const auto* r = DrawKinds::As<Renderer>(*c); r && Live(*r)) return r;
     return nullptr;
 }
 } // namespace
@@ -133,13 +132,17 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
 
     bool hasRect = false;
     bool hasCollider = false;
+    bool ownMesh = false;
+    const Renderer* renderer = nullptr;
     for (const auto& c : object.Components())
     {
         const std::uint32_t roles = UiKinds::Of(*c);
         if (roles & UiKinds::CanvasBit) return;
         if (roles & UiKinds::RectBit) hasRect = true;
+        const std::uint32_t drawn = DrawKinds::Of(*c);
+        if (const auto* r = DrawKinds::As<Renderer>(*c, drawn); r && !renderer && Live(*r)) renderer = r;
+        if (const auto* m = DrawKinds::As<MeshRenderer>(*c, drawn); m && Live(*m)) ownMesh = true;
     }
-    const Renderer* renderer = LiveRenderer(object);
     if (hasRect)
     {
         // The parent placed this element already when it has a rectangle too.
@@ -149,10 +152,11 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
 
     bool shaped = false;
     const std::size_t firstShape = _shapes.size();
-    const bool meshDrawn = MeshDrawn(object);
+    const bool meshDrawn = ownMesh || ChildHasMesh(object);
     for (const auto& c : object.Components())
     {
-        if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
+        const std::uint32_t roles = DrawKinds::Of(*c);
+        if (const auto* collider = DrawKinds::As<Collider>(*c, roles))
         {
             if (!Live(*collider)) continue;
             hasCollider = true;
@@ -165,16 +169,15 @@ void SceneDrawList::Visit(const SceneObject& object, const Renderer* parentRende
                 {shape, look ? look->DrawnMaterial().color : SolidColor(object.Layer(), shape.center)});
             shaped = true;
         }
-        else if (const auto* text = dynamic_cast<const WorldText*>(c.get()); text && Live(*text))
+        else if (const auto* text = DrawKinds::As<WorldText>(*c, roles); text && Live(*text))
         {
             _texts.push_back(text);
         }
-        else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get()); mesh && Live(*mesh))
+        else if (const auto* mesh = DrawKinds::As<MeshRenderer>(*c, roles); mesh && Live(*mesh))
         {
             _meshes.push_back(mesh);
         }
-        else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get());
-                 emitter && Live(*emitter))
+        else if (const auto* emitter = DrawKinds::As<ParticleEmitter>(*c, roles); emitter && Live(*emitter))
         {
             _emitters.push_back(emitter);
         }

@@ -1,6 +1,7 @@
 #include "engine/render/mesh/MeshSurface.h"
 
 #include "engine/animation/Renderer.h"
+#include "engine/render/DrawKinds.h"
 #include "engine/render/mesh/MeshLibrary.h"
 #include "engine/render/mesh/MeshMaterial.h"
 #include "engine/render/mesh/MeshRenderer.h"
@@ -23,7 +24,7 @@ const Renderer* OverridingRenderer(const SceneObject& object)
 {
     for (const SceneObject* o = &object; o; o = o == &object ? o->Parent() : nullptr)
         for (const auto& c : o->Components())
-            if (const auto* r = dynamic_cast<const Renderer*>(c.get());
+            if (const auto* r = DrawKinds::As<Renderer>(*c);
                 r && r->IsActiveAndEnabled() && r->HasMaterialOverride())
                 return r;
     return nullptr;
@@ -32,7 +33,7 @@ const Renderer* OverridingRenderer(const SceneObject& object)
 const Renderer* OwnRenderer(const SceneObject& object)
 {
     for (const auto& c : object.Components())
-        if (const auto* r = dynamic_cast<const Renderer*>(c.get()); r && r->IsActiveAndEnabled()) return r;
+        if (const auto* r = DrawKinds::As<Renderer>(*c); r && r->IsActiveAndEnabled()) return r;
     return nullptr;
 }
 } // namespace
