@@ -14,9 +14,8 @@ class Renderer;
 class WorldText;
 
 // Which drawn roles a component plays (collider, renderer, mesh, world text, emitter), found once per
-// component type with one dynamic_cast per role and remembered by the type's identity, so the scene
-// gathering walks thousands of components a frame without a cast per role on each. The table is fixed
-// in size and per thread (no lock, no allocation); types beyond it are answered by casting each time.
+// component type with one dynamic_cast per role and kept in the component, so the scene gathering walks
+// thousands of components a frame without a cast per role on each.
 class DrawKinds
 {
 public:
@@ -29,11 +28,11 @@ public:
         EmitterBit = 1u << 4,
     };
 
-    // Distinct component types remembered per thread.
-    static constexpr int Capacity = 64;
-
     // The roles of `component`'s dynamic type.
-    static std::uint32_t Of(const Component& component);
+    static std::uint32_t Of(const Component& component)
+    {
+        return component._drawRoles != ~0u ? component._drawRoles : Remember(component);
+    }
 
     template <class T> static constexpr std::uint32_t BitOf()
     {
@@ -62,6 +61,6 @@ public:
     }
 
 private:
-    static std::uint32_t Classify(const Component& component);
+    static std::uint32_t Remember(const Component& component);
 };
 } // namespace Engine

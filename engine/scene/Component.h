@@ -104,6 +104,7 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class UiKinds;
+    friend class DrawKinds;
 
     // Named through T, a step T does not override is the base's (its pointer's class is Component); one
     // that T overrides has T's class, or is out of reach from here when T declared it private.
@@ -145,5 +146,7 @@ private:
     // The interface roles of the component's type, kept here by UiKinds after its first answer, so the
     // hit test and the draw list read them without a table lookup. All ones: not asked yet.
     mutable std::uint32_t _uiRoles = ~0u;
+    // The same for the drawn roles, kept by DrawKinds.
+    mutable std::uint32_t _drawRoles = ~0u;
 };
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/ui/UiKinds.h"
 
+#include "engine/scene/ComponentRoles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,9 +12,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <typeinfo>
 
 namespace Engine
 {
@@ -46,40 +45,13 @@ std::uint32_t Classify(const Component& c)
     return bits;
 }
 
-// Open addressing over the type_info addresses; a program has far fewer component types than slots.
-// Static storage, so remembering a type never allocates. Main thread only, like everything here.
-constexpr std::size_t Slots = 512;
-struct Slot
-{
-    const std::type_info* type = nullptr;
-    std::uint32_t bits = 0;
-};
-std::array<Slot, Slots> table;
+ComponentRoles<> table(Classify);
 } // namespace
 
 std::uint32_t UiKinds::Remember(const Component& component)
 {
-    component._uiRoles = OfType(component);
+    component._uiRoles = table.Of(component);
     return component._uiRoles;
-}
-
-std::uint32_t UiKinds::OfType(const Component& component)
-{
-    const std::type_info* type = &typeid(component);
-    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots;
-    for (std::size_t probe = 0; probe < Slots; ++probe, i = (i + 1) % Slots)
-    {
-        Slot& s = table[i];
-        if (s.type == type) return s.bits;
-        if (!s.type)
-        {
-            s.type = type;
-            s.bits = Classify(component);
-            return s.bits;
-        }
-    }
-    // A full table only costs speed.
-    return Classify(component);
 }
 
 const RectTransform* UiKinds::ReadElement(const SceneObject& object, float& alpha)

@@ -130,6 +130,5 @@ private:
     // Stores the type's roles in the component, from the per-type table (classified at the type's first
     // sight).
     static std::uint32_t Remember(const Component& component);
-    static std::uint32_t OfType(const Component& component);
 };
 } // namespace Engine

@@ -10,7 +10,6 @@
 #include "tests/engine/render/RenderFixture.h"
 
 #include <functional>
-#include <utility>
 
 namespace
 {
@@ -18,11 +17,6 @@ using namespace Engine;
 
 // A type of the caller's own deriving from a drawn one keeps the base's role.
 class TintedRenderer : public Engine::Renderer
-{
-};
-
-// Plain components of as many distinct types as asked, to fill the remembered table.
-template <int N> class Filler : public Component
 {
 };
 
@@ -69,32 +63,6 @@ TEST_F(DrawKindsTest, RolesFollowTheDynamicTypeAndStayTheSameWhenAskedAgain)
         {
             EXPECT_EQ(r, dynamic_cast<Engine::Renderer*>(&component));
         }
-    }
-}
-
-// Past the table's size every answer is still right (worked out each time).
-TEST_F(DrawKindsTest, TypesBeyondTheTableAreStillAnswered)
-{
-    SceneObject& object = scene.CreateObject("many");
-    [&]<int... I>(std::integer_sequence<int, I...>)
-    {
-        (object.AddComponent<Filler<I>>(), ...);
-    }
-    (std::make_integer_sequence<int, DrawKinds::Capacity + 2>{});
-    auto& box = object.AddComponent<BoxCollider>();
-    auto& text = object.AddComponent<WorldText>();
-    for (const auto& c : object.Components())
-    {
-        if (c.get() != &box && c.get() != &text && c.get() != &object.GetTransform())
-        {
-            EXPECT_EQ(DrawKinds::Of(*c), 0u);
-        }
-    }
-    for (int round = 0; round < 2; ++round)
-    {
-        EXPECT_EQ(DrawKinds::As<Collider>(box), &box);
-        EXPECT_EQ(DrawKinds::As<WorldText>(text), &text);
-        EXPECT_EQ(DrawKinds::As<WorldText>(box), nullptr);
     }
 }
 } // namespace
