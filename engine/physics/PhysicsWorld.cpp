@@ -131,9 +131,11 @@ void PhysicsWorld::Sync(Collider& collider)
     bool versionsSame = chainKnown;
     if (chainKnown)
     {
+        // A level that only moved takes its new position and count at once: the translation below and the
+        // unmoved case keep them, and a rebuild writes the whole key again.
         for (int depth = 0; depth < old.depth; ++depth)
         {
-            const Collider::SyncKey::Level& level = old.levels[depth];
+            Collider::SyncKey::Level& level = collider._key.levels[depth];
             const Transform* t = level.transform;
             if (t->Version() == level.version) continue;
             versionsSame = false;
@@ -142,7 +144,10 @@ void PhysicsWorld::Sync(Collider& collider)
                 same = false;
                 break;
             }
-            moved = moved || t->LocalPosition() != level.position;
+            const Vector3 position = t->LocalPosition();
+            moved = moved || position != level.position;
+            level.position = position;
+            level.version = t->Version();
         }
     }
     else if (same)
@@ -172,7 +177,7 @@ void PhysicsWorld::Sync(Collider& collider)
     if (same && !moved)
     {
         // Values set again to what they were: record the counts, so the next sync takes the short way.
-        if (!versionsSame) RecordVersions(collider);
+        if (!versionsSame && !chainKnown) RecordVersions(collider);
         return;
     }
     if (same && old.translations < Collider::SyncKey::MaxTranslations)
@@ -188,7 +193,7 @@ void PhysicsWorld::Sync(Collider& collider)
             _collision.Translate(collider._shape, delta))
         {
             Collider::SyncKey& key = collider._key;
-            RecordVersions(collider);
+            if (!chainKnown) RecordVersions(collider);
             key.worldPosition = position;
             ++key.translations;
             return;
