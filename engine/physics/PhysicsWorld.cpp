@@ -44,6 +44,7 @@ void PhysicsWorld::Register(Collider& collider)
     collider._world = this;
     collider._slot = static_cast<std::int32_t>(_colliders.size());
     _colliders.push_back(&collider);
+    _keys.emplace_back();
     // Start disabled with an empty sphere; Sync gives it its real shape (or keeps it out if that is bad).
     options.enabled = false;
     collider._shape = _collision.Add(Shape::MakeSphere(collider.GetTransform().Position(), 0.0f), options);
@@ -53,7 +54,6 @@ void PhysicsWorld::Register(Collider& collider)
         collider._shape = _collision.Add(Shape::MakeSphere({}, 0.0f), options);
     }
     collider._warnedBadShape = false;
-    collider._key = {};
     Sync(collider);
 }
 
@@ -64,8 +64,10 @@ void PhysicsWorld::Unregister(Collider& collider)
     const auto slot = static_cast<std::size_t>(collider._slot);
     Collider* last = _colliders.back();
     _colliders[slot] = last;
+    _keys[slot] = _keys.back();
     last->_slot = static_cast<std::int32_t>(slot);
     _colliders.pop_back();
+    _keys.pop_back();
     collider._world = nullptr;
     collider._slot = -1;
     collider._shape = {};
@@ -105,18 +107,19 @@ Collider* PhysicsWorld::ColliderOf(ShapeId id) const
 
 void PhysicsWorld::Sync(Collider& collider)
 {
+    ColliderSyncKey& current = _keys[static_cast<std::size_t>(collider._slot)];
     // A destroyed collider stays registered until it is freed at the end of the frame; queries skip it now.
     if (collider.IsDestroyRequested())
     {
         _collision.SetEnabled(collider._shape, false);
-        collider._key.depth = -1;
+        current.depth = -1;
         return;
     }
     // Most colliders stand still, and the moving ones mostly only translate: compare what the shape is made
     // of with what it was made of last time, in place, which costs a few loads instead of the transform
     // products.
-    const Collider::SyncKey& old = collider._key;
-    constexpr int MaxDepth = Collider::SyncKey::MaxDepth;
+    const ColliderSyncKey& old = current;
+    constexpr int MaxDepth = ColliderSyncKey::MaxDepth;
     float fields[5];
     collider.WriteShapeFields(fields);
     bool same = old.depth >= 0 && old.depth <= MaxDepth && old.layer == collider.Owner().Layer() &&
@@ -135,7 +138,7 @@ void PhysicsWorld::Sync(Collider& collider)
         // unmoved case keep them, and a rebuild writes the whole key again.
         for (int depth = 0; depth < old.depth; ++depth)
         {
-            Collider::SyncKey::Level& level = collider._key.levels[depth];
+            ColliderSyncKey::Level& level = current.levels[depth];
             const Transform* t = level.transform;
             if (t->Version() == level.version) continue;
             versionsSame = false;
@@ -158,7 +161,7 @@ void PhysicsWorld::Sync(Collider& collider)
         {
             same = depth < old.depth;
             if (!same) break;
-            const Collider::SyncKey::Level& level = old.levels[depth];
+            const ColliderSyncKey::Level& level = old.levels[depth];
             same = t == level.transform && t->LocalRotation() == level.rotation &&
                    t->LocalScale() == level.scale;
             moved = moved || t->LocalPosition() != level.position;
@@ -170,17 +173,17 @@ void PhysicsWorld::Sync(Collider& collider)
         // Some rigid body came or went (a shot from the pool): most colliders keep the body they had.
         const Rigidbody* body = collider.AttachedRigidbody();
         if ((body ? body->InstanceId() : 0) == old.bodyId)
-            collider._key.bodies = _bodyChanges;
+            current.bodies = _bodyChanges;
         else
             same = false;
     }
     if (same && !moved)
     {
         // Values set again to what they were: record the counts, so the next sync takes the short way.
-        if (!versionsSame && !chainKnown) RecordVersions(collider);
+        if (!versionsSame && !chainKnown) RecordVersions(current);
         return;
     }
-    if (same && old.translations < Collider::SyncKey::MaxTranslations)
+    if (same && old.translations < ColliderSyncKey::MaxTranslations)
     {
         // Only positions changed along an unchanged chain of rotations and scales: the whole shape moves by
         // the world position's change, through an unchanged parent too. Each translation rounds a little,
@@ -192,15 +195,14 @@ void PhysicsWorld::Sync(Collider& collider)
         if (std::isfinite(delta.x) && std::isfinite(delta.y) && std::isfinite(delta.z) &&
             _collision.Translate(collider._shape, delta))
         {
-            Collider::SyncKey& key = collider._key;
-            if (!chainKnown) RecordVersions(collider);
-            key.worldPosition = position;
-            ++key.translations;
+            if (!chainKnown) RecordVersions(current);
+            current.worldPosition = position;
+            ++current.translations;
             return;
         }
     }
 
-    Collider::SyncKey key;
+    ColliderSyncKey key;
     key.depth = 0;
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
     {
@@ -234,7 +236,7 @@ void PhysicsWorld::Sync(Collider& collider)
                          "\" has a NaN or infinite size or position; it is left out of the world");
         collider._warnedBadShape = true;
         _collision.SetEnabled(collider._shape, false);
-        collider._key.depth = -1;
+        current.depth = -1;
         return;
     }
     collider._warnedBadShape = false;
@@ -251,15 +253,14 @@ void PhysicsWorld::Sync(Collider& collider)
     _collision.SetEnabled(collider._shape, true);
     if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
     _collision.SetTrigger(collider._shape, key.trigger);
-    collider._key = key;
+    current = key;
 }
 
-void PhysicsWorld::RecordVersions(Collider& collider)
+void PhysicsWorld::RecordVersions(ColliderSyncKey& key)
 {
-    Collider::SyncKey& key = collider._key;
     for (int depth = 0; depth < key.depth; ++depth)
     {
-        Collider::SyncKey::Level& level = key.levels[depth];
+        ColliderSyncKey::Level& level = key.levels[depth];
         level.position = level.transform->LocalPosition();
         level.version = level.transform->Version();
     }
@@ -284,7 +285,7 @@ void PhysicsWorld::SyncTransforms()
         }
         if (i + TransformAhead < count)
         {
-            const Collider::SyncKey& key = _colliders[i + TransformAhead]->_key;
+            const ColliderSyncKey& key = _keys[i + TransformAhead];
             if (key.depth > 0)
             {
                 __builtin_prefetch(key.levels[0].transform);
