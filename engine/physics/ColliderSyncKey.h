@@ -38,6 +38,7 @@ struct ColliderSyncKey
     std::uint64_t bodies = 0;
     std::uint64_t bodyId = 0;    // instance id of the attached rigid body, 0 for none
     std::uint64_t hierarchy = 0; // SceneObject::HierarchyChanges() when the chain was read
+    std::uint64_t layers = 0;    // SceneObject::LayerChanges() when the layer was last read
     Level levels[MaxDepth];
 };
 } // namespace Engine

@@ -122,8 +122,13 @@ void PhysicsWorld::Sync(Collider& collider)
     constexpr int MaxDepth = ColliderSyncKey::MaxDepth;
     float fields[5];
     collider.WriteShapeFields(fields);
-    bool same = old.depth >= 0 && old.depth <= MaxDepth && old.layer == collider.Owner().Layer() &&
+    // While no object's layer changed, the owner's layer is the one read before; the owner's block is then
+    // left unread.
+    const std::uint64_t layers = SceneObject::LayerChanges();
+    bool same = old.depth >= 0 && old.depth <= MaxDepth &&
+                (old.layers == layers || old.layer == collider.Owner().Layer()) &&
                 old.trigger == collider.isTrigger && old.center == collider.center;
+    current.layers = layers;
     for (int i = 0; same && i < 5; ++i)
         same = fields[i] == old.fields[i];
     bool moved = false;
@@ -217,6 +222,7 @@ void PhysicsWorld::Sync(Collider& collider)
     key.center = collider.center;
     std::copy(fields, fields + 5, key.fields);
     key.layer = collider.Owner().Layer();
+    key.layers = layers;
     key.trigger = collider.isTrigger;
     key.bodies = _bodyChanges;
     key.worldPosition = collider.GetTransform().Position();
@@ -310,8 +316,25 @@ void PhysicsWorld::Step(float seconds)
         return;
     }
     if (_sending) return; // a step asked for from inside a trigger call would re-enter the dispatch
-    for (Rigidbody* body : _bodies)
+    // As in SyncTransforms: each body is fetched some iterations ahead, its transform once it has arrived.
+    constexpr std::size_t BodyAhead = 8;
+    constexpr std::size_t TransformAhead = 4;
+    const std::size_t count = _bodies.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        if (i + BodyAhead < count)
+        {
+            const auto* bytes = reinterpret_cast<const char*>(_bodies[i + BodyAhead]);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+        }
+        if (i + TransformAhead < count)
+        {
+            const auto* bytes = reinterpret_cast<const char*>(&_bodies[i + TransformAhead]->GetTransform());
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+        }
+        Rigidbody* body = _bodies[i];
         const Vector3 v = body->velocity;
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) continue;
         Transform& t = body->GetTransform();
