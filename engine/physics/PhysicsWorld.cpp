@@ -273,30 +273,33 @@ void PhysicsWorld::RecordVersions(ColliderSyncKey& key)
     key.hierarchy = SceneObject::HierarchyChanges();
 }
 
+namespace
+{
+// Colliders, bodies and their transforms lie all over the heap, and with thousands of them a loop over them
+// waits on memory more than it computes: each is fetched some iterations ahead, and its transform a few
+// iterations later, once the object naming it has arrived.
+constexpr std::size_t ObjectAhead = 8;
+constexpr std::size_t TransformAhead = 4;
+
+void Fetch(const void* object, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(object);
+    for (std::size_t line = 0; line < size; line += 64)
+        __builtin_prefetch(bytes + line);
+}
+} // namespace
+
 void PhysicsWorld::SyncTransforms()
 {
-    // Colliders and their transforms lie all over the heap, and with thousands of them the loop waits on
-    // memory more than it computes: each collider is fetched some iterations ahead, and its transform (the
-    // one its last sync recorded) a few iterations later, once the collider has arrived.
-    constexpr std::size_t ColliderAhead = 8;
-    constexpr std::size_t TransformAhead = 4;
+    // A collider's transform is the one its last sync recorded.
     const std::size_t count = _colliders.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (i + ColliderAhead < count)
-        {
-            const auto* bytes = reinterpret_cast<const char*>(_colliders[i + ColliderAhead]);
-            for (std::size_t line = 0; line < sizeof(Collider); line += 64)
-                __builtin_prefetch(bytes + line);
-        }
+        if (i + ObjectAhead < count) Fetch(_colliders[i + ObjectAhead], sizeof(Collider));
         if (i + TransformAhead < count)
         {
             const ColliderSyncKey& key = _keys[i + TransformAhead];
-            if (key.depth > 0)
-            {
-                __builtin_prefetch(key.levels[0].transform);
-                __builtin_prefetch(reinterpret_cast<const char*>(key.levels[0].transform) + 64);
-            }
+            if (key.depth > 0) Fetch(key.levels[0].transform, 128);
         }
         Sync(*_colliders[i]);
     }
@@ -316,24 +319,11 @@ void PhysicsWorld::Step(float seconds)
         return;
     }
     if (_sending) return; // a step asked for from inside a trigger call would re-enter the dispatch
-    // As in SyncTransforms: each body is fetched some iterations ahead, its transform once it has arrived.
-    constexpr std::size_t BodyAhead = 8;
-    constexpr std::size_t TransformAhead = 4;
     const std::size_t count = _bodies.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (i + BodyAhead < count)
-        {
-            const auto* bytes = reinterpret_cast<const char*>(_bodies[i + BodyAhead]);
-            __builtin_prefetch(bytes);
-            __builtin_prefetch(bytes + 64);
-        }
-        if (i + TransformAhead < count)
-        {
-            const auto* bytes = reinterpret_cast<const char*>(&_bodies[i + TransformAhead]->GetTransform());
-            __builtin_prefetch(bytes);
-            __builtin_prefetch(bytes + 64);
-        }
+        if (i + ObjectAhead < count) Fetch(_bodies[i + ObjectAhead], 128);
+        if (i + TransformAhead < count) Fetch(&_bodies[i + TransformAhead]->GetTransform(), 128);
         Rigidbody* body = _bodies[i];
         const Vector3 v = body->velocity;
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) continue;
