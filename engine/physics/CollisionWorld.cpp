@@ -275,11 +275,11 @@ bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
     }
     const Aabb bounds{e->bounds.min + delta, e->bounds.max + delta};
     // The old bounds are finite, so new ones are finite exactly when the delta is and the move stays within
-    // the float range. Without branches: every moving shape takes this at every step.
+    // the float range.
     constexpr float Largest = std::numeric_limits<float>::max();
-    const bool finite = (std::fabs(bounds.min.x) <= Largest) & (std::fabs(bounds.min.y) <= Largest) &
-                        (std::fabs(bounds.min.z) <= Largest) & (std::fabs(bounds.max.x) <= Largest) &
-                        (std::fabs(bounds.max.y) <= Largest) & (std::fabs(bounds.max.z) <= Largest);
+    const bool finite = std::fabs(bounds.min.x) <= Largest && std::fabs(bounds.min.y) <= Largest &&
+                        std::fabs(bounds.min.z) <= Largest && std::fabs(bounds.max.x) <= Largest &&
+                        std::fabs(bounds.max.y) <= Largest && std::fabs(bounds.max.z) <= Largest;
     ENGINE_REFUSE_IF(!finite, "CollisionWorld::Translate",
                      "a move that is not finite or leaves the float range", "", false);
     // In place: the shape is most of a hundred bytes.
@@ -629,11 +629,11 @@ void KeepRange(const CellRange& r, std::int32_t (&cells)[6], float (&floors)[6])
 // their cells costs a few compares each.
 inline bool SameRange(const Aabb& box, float inverse, const float (&floors)[6])
 {
-    float sides[6];
-    std::memcpy(sides, &box.min, sizeof(Vector3));
-    std::memcpy(sides + 3, &box.max, sizeof(Vector3));
+    static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is its six sides in a row");
 #if defined(__SSE2__)
-    // Two overlapping groups of four sides (the middle two twice): the same products and compares.
+    // Two overlapping groups of four sides (the middle two twice): the same products and compares. Loaded
+    // straight from the box: a copy through the stack would stall on the copy's narrower stores.
+    const auto* sides = reinterpret_cast<const float*>(&box);
     const __m128 scale = _mm_set1_ps(inverse);
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 low = _mm_mul_ps(_mm_loadu_ps(sides), scale);
@@ -645,11 +645,14 @@ inline bool SameRange(const Aabb& box, float inverse, const float (&floors)[6])
                    _mm_and_ps(_mm_cmpge_ps(high, highFloor), _mm_cmplt_ps(high, _mm_add_ps(highFloor, one))));
     return _mm_movemask_ps(inside) == 0xF;
 #else
+    float sides[6];
+    std::memcpy(sides, &box.min, sizeof(Vector3));
+    std::memcpy(sides + 3, &box.max, sizeof(Vector3));
     bool same = true;
     for (int k = 0; k < 6; ++k)
     {
         const float c = sides[k] * inverse;
-        same = same & (c >= floors[k]) & (c < floors[k] + 1.0f);
+        same = same && c >= floors[k] && c < floors[k] + 1.0f;
     }
     return same;
 #endif
