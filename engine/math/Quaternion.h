@@ -2,6 +2,8 @@
 
 #include "engine/math/Vector3.h"
 
+#include <cmath>
+
 namespace Engine
 {
 // A rotation. Euler angles are in degrees and apply z first, then x, then y (so y is the outermost turn).
@@ -30,11 +32,26 @@ struct Quaternion
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 EulerAngles() const;
-    Quaternion Normalized() const;
+    // Inline, as the products below: transforms, looks and emitters take them every frame.
+    Quaternion Normalized() const
+    {
+        const float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f) return Identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
 
-    Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(const Vector3& v) const;
+    Quaternion operator*(const Quaternion& o) const
+    {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(const Vector3& v) const
+    {
+        const Vector3 u{x, y, z};
+        const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     bool operator==(const Quaternion&) const = default;
 };
 } // namespace Engine

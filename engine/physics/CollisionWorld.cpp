@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine
 {
@@ -23,9 +29,10 @@ bool Finite(const Vector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Aabb SkinnedBounds(const Aabb& b)
+// Inlined: every moving shape takes it at every step.
+[[gnu::always_inline]] inline Aabb SkinnedBounds(const Aabb& b)
 {
-    // Pairwise, so that it compiles to a few vector maxima (every moving shape takes it at every step).
+    // Pairwise, so that it compiles to a few vector maxima.
     const float lows = std::max(std::max(std::fabs(b.min.x), std::fabs(b.min.y)), std::fabs(b.min.z));
     const float highs = std::max(std::max(std::fabs(b.max.x), std::fabs(b.max.y)), std::fabs(b.max.z));
     return b.Grown(Skin + std::max(lows, highs) * 1e-6f);
@@ -259,13 +266,23 @@ bool CollisionWorld::SetShape(ShapeId id, const Shape& shape)
 
 bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
 {
-    Entry* e = Find(id, "Translate");
-    if (!e) return false;
+    // The look-up of a live id inline; only a refusal takes the general path, for its warning.
+    Entry* e = const_cast<Entry*>(Lookup(id));
+    if (!e) [[unlikely]]
+    {
+        Find(id, "Translate");
+        return false;
+    }
     const Aabb bounds{e->bounds.min + delta, e->bounds.max + delta};
-    ENGINE_REFUSE_IF(!Finite(delta) || !Finite(bounds.min) || !Finite(bounds.max),
-                     "CollisionWorld::Translate", "a move that is not finite or leaves the float range", "",
-                     false);
-    // In place: the shape is most of a hundred bytes, and every moving shape takes this at every step.
+    // The old bounds are finite, so new ones are finite exactly when the delta is and the move stays within
+    // the float range.
+    constexpr float Largest = std::numeric_limits<float>::max();
+    const bool finite = std::fabs(bounds.min.x) <= Largest && std::fabs(bounds.min.y) <= Largest &&
+                        std::fabs(bounds.min.z) <= Largest && std::fabs(bounds.max.x) <= Largest &&
+                        std::fabs(bounds.max.y) <= Largest && std::fabs(bounds.max.z) <= Largest;
+    ENGINE_REFUSE_IF(!finite, "CollisionWorld::Translate",
+                     "a move that is not finite or leaves the float range", "", false);
+    // In place: the shape is most of a hundred bytes.
     e->shape.center += delta;
     if (e->shape.kind == Shape::Kind::Capsule) // the other kinds keep their unused members zero
     {
@@ -273,7 +290,13 @@ bool CollisionWorld::Translate(ShapeId id, const Vector3& delta)
         e->shape.segmentB += delta;
     }
     e->bounds = bounds;
-    UpdateProxy(*e, delta);
+    if (e->moverSlot >= 0)
+    {
+        _movers[static_cast<std::size_t>(e->moverSlot)].box = SkinnedBounds(bounds);
+        _movingBoxesStale = true;
+    }
+    else
+        UpdateProxy(*e, delta);
     return true;
 }
 
@@ -588,6 +611,53 @@ CellRange RangeOf(const Aabb& box, float inverse, bool gridless)
     return r;
 }
 
+// Below this a cell index and the next one are exact as floats.
+constexpr float ExactCellLimit = 4194304.0f;
+
+void KeepRange(const CellRange& r, std::int32_t (&cells)[6], float (&floors)[6])
+{
+    for (int k = 0; k < 6; ++k)
+    {
+        cells[k] = r.c[k];
+        const auto f = static_cast<float>(r.c[k]);
+        floors[k] = std::fabs(f) < ExactCellLimit ? f : std::numeric_limits<float>::quiet_NaN();
+    }
+}
+
+// Whether the box still has the cell range kept in `floors`: each scaled side lies in [floor, floor + 1),
+// which is what CellOf's floor gives the same cell for. No conversions, so a step over shapes that kept
+// their cells costs a few compares each.
+inline bool SameRange(const Aabb& box, float inverse, const float (&floors)[6])
+{
+    static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is its six sides in a row");
+#if defined(__SSE2__)
+    // Two overlapping groups of four sides (the middle two twice): the same products and compares. Loaded
+    // straight from the box: a copy through the stack would stall on the copy's narrower stores.
+    const auto* sides = reinterpret_cast<const float*>(&box);
+    const __m128 scale = _mm_set1_ps(inverse);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 low = _mm_mul_ps(_mm_loadu_ps(sides), scale);
+    const __m128 high = _mm_mul_ps(_mm_loadu_ps(sides + 2), scale);
+    const __m128 lowFloor = _mm_loadu_ps(floors);
+    const __m128 highFloor = _mm_loadu_ps(floors + 2);
+    const __m128 inside =
+        _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(low, lowFloor), _mm_cmplt_ps(low, _mm_add_ps(lowFloor, one))),
+                   _mm_and_ps(_mm_cmpge_ps(high, highFloor), _mm_cmplt_ps(high, _mm_add_ps(highFloor, one))));
+    return _mm_movemask_ps(inside) == 0xF;
+#else
+    float sides[6];
+    std::memcpy(sides, &box.min, sizeof(Vector3));
+    std::memcpy(sides + 3, &box.max, sizeof(Vector3));
+    bool same = true;
+    for (int k = 0; k < 6; ++k)
+    {
+        const float c = sides[k] * inverse;
+        same = same && c >= floors[k] && c < floors[k] + 1.0f;
+    }
+    return same;
+#endif
+}
+
 template <class Out> void PushCells(const CellRange& r, std::uint32_t slot, std::uint32_t mask, Out& out)
 {
     for (std::int32_t x = r.c[0]; x <= r.c[3]; ++x)
@@ -617,7 +687,7 @@ void CollisionWorld::BuildGrid(float cellSize)
     {
         Mover& m = _movers[slot];
         const CellRange r = RangeOf(m.box, _gridInverse, gridless);
-        std::copy(r.c, r.c + 6, m.cells);
+        KeepRange(r, m.cells, m.cellFloors);
         m.large = r.large;
         if (!m.large) PushCells(r, slot, 0, _cells);
     }
@@ -647,32 +717,48 @@ bool CollisionWorld::UpdateGrid()
     _cells.clear();
     _regrid.resize(_movers.size());
     bool any = false;
+    const float inverse = _gridInverse;
+    std::size_t dropped = 0; // the old cells of the shapes that move to new ones
     for (std::uint32_t slot = 0; slot < _movers.size(); ++slot)
     {
         Mover& m = _movers[slot];
-        const CellRange r = RangeOf(m.box, _gridInverse, gridless);
+        if (SameRange(m.box, inverse, m.cellFloors))
+        {
+            _regrid[slot] = 0;
+            continue;
+        }
+        const CellRange r = RangeOf(m.box, inverse, gridless);
         const bool regrid = r.large != m.large || !std::equal(r.c, r.c + 6, m.cells);
         _regrid[slot] = regrid;
         if (!regrid) continue;
         any = true;
-        std::copy(r.c, r.c + 6, m.cells);
+        if (!m.large)
+            dropped += static_cast<std::size_t>(m.cells[3] - m.cells[0] + 1) *
+                       static_cast<std::size_t>(m.cells[4] - m.cells[1] + 1) *
+                       static_cast<std::size_t>(m.cells[5] - m.cells[2] + 1);
+        KeepRange(r, m.cells, m.cellFloors);
         m.large = r.large;
         if (!m.large) PushCells(r, slot, _gridMask, _cells);
     }
     if (!any) return true;
     // The new cells in bucket order, merged with the kept ones (those of unmoved shapes) in one pass.
     std::sort(_cells.begin(), _cells.end(), [](const Cell& a, const Cell& b) { return a.bucket < b.bucket; });
-    _mergedCells.clear();
-    std::size_t n = 0;
+    const std::size_t added = _cells.size();
+    const std::size_t kept = _cellsByBucket.size();
+    _mergedCells.resize(kept - dropped + added);
+    Cell* out = _mergedCells.data();
+    const Cell* fresh = _cells.data();
+    const Cell* freshEnd = fresh + added;
+    const std::uint8_t* regridOf = _regrid.data();
     for (const Cell& c : _cellsByBucket)
     {
-        if (_regrid[c.mover]) continue;
-        while (n < _cells.size() && _cells[n].bucket < c.bucket)
-            _mergedCells.push_back(_cells[n++]);
-        _mergedCells.push_back(c);
+        if (regridOf[c.mover]) continue;
+        while (fresh != freshEnd && fresh->bucket < c.bucket)
+            *out++ = *fresh++;
+        *out++ = c;
     }
-    while (n < _cells.size())
-        _mergedCells.push_back(_cells[n++]);
+    while (fresh != freshEnd)
+        *out++ = *fresh++;
     _cellsByBucket.swap(_mergedCells);
     return _cellsByBucket.size() <= _gridMask + 1;
 }

@@ -184,6 +184,9 @@ private:
         bool trigger = false;
         bool large = false;         // spans too many grid cells: searched in the moving tree instead
         std::int32_t cells[6] = {}; // the grid cells it occupies: low x, y, z, high x, y, z
+        // The same cells as floats, so that a step tells an unchanged range by compares alone; NaN where a
+        // cell lies too far out for the compare to be exact (that shape always works its range out).
+        float cellFloors[6] = {};
     };
     Mover* MoverOf(const Entry& e)
     {

@@ -44,6 +44,7 @@ void PhysicsWorld::Register(Collider& collider)
     collider._world = this;
     collider._slot = static_cast<std::int32_t>(_colliders.size());
     _colliders.push_back(&collider);
+    _keys.emplace_back();
     // Start disabled with an empty sphere; Sync gives it its real shape (or keeps it out if that is bad).
     options.enabled = false;
     collider._shape = _collision.Add(Shape::MakeSphere(collider.GetTransform().Position(), 0.0f), options);
@@ -53,7 +54,6 @@ void PhysicsWorld::Register(Collider& collider)
         collider._shape = _collision.Add(Shape::MakeSphere({}, 0.0f), options);
     }
     collider._warnedBadShape = false;
-    collider._key = {};
     Sync(collider);
 }
 
@@ -64,8 +64,10 @@ void PhysicsWorld::Unregister(Collider& collider)
     const auto slot = static_cast<std::size_t>(collider._slot);
     Collider* last = _colliders.back();
     _colliders[slot] = last;
+    _keys[slot] = _keys.back();
     last->_slot = static_cast<std::int32_t>(slot);
     _colliders.pop_back();
+    _keys.pop_back();
     collider._world = nullptr;
     collider._slot = -1;
     collider._shape = {};
@@ -105,22 +107,28 @@ Collider* PhysicsWorld::ColliderOf(ShapeId id) const
 
 void PhysicsWorld::Sync(Collider& collider)
 {
+    ColliderSyncKey& current = _keys[static_cast<std::size_t>(collider._slot)];
     // A destroyed collider stays registered until it is freed at the end of the frame; queries skip it now.
     if (collider.IsDestroyRequested())
     {
         _collision.SetEnabled(collider._shape, false);
-        collider._key.depth = -1;
+        current.depth = -1;
         return;
     }
     // Most colliders stand still, and the moving ones mostly only translate: compare what the shape is made
     // of with what it was made of last time, in place, which costs a few loads instead of the transform
     // products.
-    const Collider::SyncKey& old = collider._key;
-    constexpr int MaxDepth = Collider::SyncKey::MaxDepth;
+    const ColliderSyncKey& old = current;
+    constexpr int MaxDepth = ColliderSyncKey::MaxDepth;
     float fields[5];
     collider.WriteShapeFields(fields);
-    bool same = old.depth >= 0 && old.depth <= MaxDepth && old.layer == collider.Owner().Layer() &&
+    // While no object's layer changed, the owner's layer is the one read before; the owner's block is then
+    // left unread.
+    const std::uint64_t layers = SceneObject::LayerChanges();
+    bool same = old.depth >= 0 && old.depth <= MaxDepth &&
+                (old.layers == layers || old.layer == collider.Owner().Layer()) &&
                 old.trigger == collider.isTrigger && old.center == collider.center;
+    current.layers = layers;
     for (int i = 0; same && i < 5; ++i)
         same = fields[i] == old.fields[i];
     bool moved = false;
@@ -131,9 +139,11 @@ void PhysicsWorld::Sync(Collider& collider)
     bool versionsSame = chainKnown;
     if (chainKnown)
     {
+        // A level that only moved takes its new position and count at once: the translation below and the
+        // unmoved case keep them, and a rebuild writes the whole key again.
         for (int depth = 0; depth < old.depth; ++depth)
         {
-            const Collider::SyncKey::Level& level = old.levels[depth];
+            ColliderSyncKey::Level& level = current.levels[depth];
             const Transform* t = level.transform;
             if (t->Version() == level.version) continue;
             versionsSame = false;
@@ -142,7 +152,10 @@ void PhysicsWorld::Sync(Collider& collider)
                 same = false;
                 break;
             }
-            moved = moved || t->LocalPosition() != level.position;
+            const Vector3 position = t->LocalPosition();
+            moved = moved || position != level.position;
+            level.position = position;
+            level.version = t->Version();
         }
     }
     else if (same)
@@ -153,7 +166,7 @@ void PhysicsWorld::Sync(Collider& collider)
         {
             same = depth < old.depth;
             if (!same) break;
-            const Collider::SyncKey::Level& level = old.levels[depth];
+            const ColliderSyncKey::Level& level = old.levels[depth];
             same = t == level.transform && t->LocalRotation() == level.rotation &&
                    t->LocalScale() == level.scale;
             moved = moved || t->LocalPosition() != level.position;
@@ -165,17 +178,17 @@ void PhysicsWorld::Sync(Collider& collider)
         // Some rigid body came or went (a shot from the pool): most colliders keep the body they had.
         const Rigidbody* body = collider.AttachedRigidbody();
         if ((body ? body->InstanceId() : 0) == old.bodyId)
-            collider._key.bodies = _bodyChanges;
+            current.bodies = _bodyChanges;
         else
             same = false;
     }
     if (same && !moved)
     {
         // Values set again to what they were: record the counts, so the next sync takes the short way.
-        if (!versionsSame) RecordVersions(collider);
+        if (!versionsSame && !chainKnown) RecordVersions(current);
         return;
     }
-    if (same && old.translations < Collider::SyncKey::MaxTranslations)
+    if (same && old.translations < ColliderSyncKey::MaxTranslations)
     {
         // Only positions changed along an unchanged chain of rotations and scales: the whole shape moves by
         // the world position's change, through an unchanged parent too. Each translation rounds a little,
@@ -187,15 +200,14 @@ void PhysicsWorld::Sync(Collider& collider)
         if (std::isfinite(delta.x) && std::isfinite(delta.y) && std::isfinite(delta.z) &&
             _collision.Translate(collider._shape, delta))
         {
-            Collider::SyncKey& key = collider._key;
-            RecordVersions(collider);
-            key.worldPosition = position;
-            ++key.translations;
+            if (!chainKnown) RecordVersions(current);
+            current.worldPosition = position;
+            ++current.translations;
             return;
         }
     }
 
-    Collider::SyncKey key;
+    ColliderSyncKey key;
     key.depth = 0;
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
     {
@@ -210,6 +222,7 @@ void PhysicsWorld::Sync(Collider& collider)
     key.center = collider.center;
     std::copy(fields, fields + 5, key.fields);
     key.layer = collider.Owner().Layer();
+    key.layers = layers;
     key.trigger = collider.isTrigger;
     key.bodies = _bodyChanges;
     key.worldPosition = collider.GetTransform().Position();
@@ -229,7 +242,7 @@ void PhysicsWorld::Sync(Collider& collider)
                          "\" has a NaN or infinite size or position; it is left out of the world");
         collider._warnedBadShape = true;
         _collision.SetEnabled(collider._shape, false);
-        collider._key.depth = -1;
+        current.depth = -1;
         return;
     }
     collider._warnedBadShape = false;
@@ -246,45 +259,47 @@ void PhysicsWorld::Sync(Collider& collider)
     _collision.SetEnabled(collider._shape, true);
     if (_collision.Layer(collider._shape) != key.layer) _collision.SetLayer(collider._shape, key.layer);
     _collision.SetTrigger(collider._shape, key.trigger);
-    collider._key = key;
+    current = key;
 }
 
-void PhysicsWorld::RecordVersions(Collider& collider)
+void PhysicsWorld::RecordVersions(ColliderSyncKey& key)
 {
-    Collider::SyncKey& key = collider._key;
     for (int depth = 0; depth < key.depth; ++depth)
     {
-        Collider::SyncKey::Level& level = key.levels[depth];
+        ColliderSyncKey::Level& level = key.levels[depth];
         level.position = level.transform->LocalPosition();
         level.version = level.transform->Version();
     }
     key.hierarchy = SceneObject::HierarchyChanges();
 }
 
+namespace
+{
+// Colliders, bodies and their transforms lie all over the heap, and with thousands of them a loop over them
+// waits on memory more than it computes: each is fetched some iterations ahead, and its transform a few
+// iterations later, once the object naming it has arrived.
+constexpr std::size_t ObjectAhead = 8;
+constexpr std::size_t TransformAhead = 4;
+
+void Fetch(const void* object, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(object);
+    for (std::size_t line = 0; line < size; line += 64)
+        __builtin_prefetch(bytes + line);
+}
+} // namespace
+
 void PhysicsWorld::SyncTransforms()
 {
-    // Colliders and their transforms lie all over the heap, and with thousands of them the loop waits on
-    // memory more than it computes: each collider is fetched some iterations ahead, and its transform (the
-    // one its last sync recorded) a few iterations later, once the collider has arrived.
-    constexpr std::size_t ColliderAhead = 8;
-    constexpr std::size_t TransformAhead = 4;
+    // A collider's transform is the one its last sync recorded.
     const std::size_t count = _colliders.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (i + ColliderAhead < count)
-        {
-            const auto* bytes = reinterpret_cast<const char*>(_colliders[i + ColliderAhead]);
-            for (std::size_t line = 0; line < sizeof(Collider); line += 64)
-                __builtin_prefetch(bytes + line);
-        }
+        if (i + ObjectAhead < count) Fetch(_colliders[i + ObjectAhead], sizeof(Collider));
         if (i + TransformAhead < count)
         {
-            const Collider::SyncKey& key = _colliders[i + TransformAhead]->_key;
-            if (key.depth > 0)
-            {
-                __builtin_prefetch(key.levels[0].transform);
-                __builtin_prefetch(reinterpret_cast<const char*>(key.levels[0].transform) + 64);
-            }
+            const ColliderSyncKey& key = _keys[i + TransformAhead];
+            if (key.depth > 0) Fetch(key.levels[0].transform, 128);
         }
         Sync(*_colliders[i]);
     }
@@ -304,8 +319,12 @@ void PhysicsWorld::Step(float seconds)
         return;
     }
     if (_sending) return; // a step asked for from inside a trigger call would re-enter the dispatch
-    for (Rigidbody* body : _bodies)
+    const std::size_t count = _bodies.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        if (i + ObjectAhead < count) Fetch(_bodies[i + ObjectAhead], 128);
+        if (i + TransformAhead < count) Fetch(&_bodies[i + TransformAhead]->GetTransform(), 128);
+        Rigidbody* body = _bodies[i];
         const Vector3 v = body->velocity;
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) continue;
         Transform& t = body->GetTransform();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/physics/ColliderSyncKey.h"
 #include "engine/physics/CollisionWorld.h"
 #include "engine/physics/LayerMask.h"
 
@@ -75,9 +76,9 @@ private:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void Sync(Collider& collider);
-    // Takes the chain's positions and change counts into the collider's key; the chain must be the recorded
-    // one, with the recorded rotations and scales.
-    static void RecordVersions(Collider& collider);
+    // Takes the chain's positions and change counts into the key; the chain must be the recorded one, with
+    // the recorded rotations and scales.
+    static void RecordVersions(ColliderSyncKey& key);
     void SendEntries();
 
     Runtime& _runtime;
@@ -85,6 +86,7 @@ private:
     CollisionWorld _collision;
     // Registered while active and enabled; each removes itself on disable, so no entry dangles.
     std::vector<Collider*> _colliders;
+    std::vector<ColliderSyncKey> _keys; // by slot, as _colliders
     std::vector<Rigidbody*> _bodies;
     std::vector<ShapePair> _entered;
     std::vector<Entry> _entries;

@@ -48,6 +48,7 @@ void SceneObject::SetLayer(int layer)
                      std::to_string(_layer));
         return;
     }
+    if (layer != _layer) ++s_layerChanges;
     _layer = layer;
 }
 

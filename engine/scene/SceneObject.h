@@ -31,6 +31,8 @@ public:
     // Counts the changes of any object's parent in the process (placing an object under a parent or at a
     // scene's root): while it stands still, every parent chain does too.
     static std::uint64_t HierarchyChanges() { return s_hierarchyChanges; }
+    // Counts the changes of any object's layer in the process: while it stands still, every layer does.
+    static std::uint64_t LayerChanges() { return s_layerChanges; }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -148,6 +150,7 @@ private:
 
     static inline std::size_t s_liveCount = 0;
     static inline std::uint64_t s_hierarchyChanges = 0;
+    static inline std::uint64_t s_layerChanges = 0;
 };
 } // namespace Engine
 

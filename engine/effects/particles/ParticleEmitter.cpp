@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine
 {
@@ -71,10 +72,10 @@ void ParticleEmitter::Emit(int count, const Vector3& position)
     if (_kept + static_cast<std::size_t>(count) > _pool.size()) DropDead(now);
     const Transform& t = GetTransform();
     const Vector3 offset = worldSpace ? position : position - t.Position();
-    const Quaternion turn = t.Rotation();
+    const Quaternion turn = WorldTurn();
     const float cone = Mathf::Clamp(Finite(spread, 0.0f), 0.0f, 180.0f) * Mathf::Deg2Rad;
     const float life = std::max(Finite(lifetime, 0.0f), 1e-3f);
-    const float capHeight = 1.0f - std::cos(cone);
+    const float capHeight = CapHeight(cone);
     const float variation = Mathf::Clamp01(Finite(speedVariation, 0.0f));
     const float baseSpeed = Finite(speed, 0.0f);
     for (int i = 0; i < count && _kept < _pool.size(); ++i)
@@ -91,6 +92,38 @@ void ParticleEmitter::Emit(int count, const Vector3& position)
         p.born = now;
         p.life = life;
     }
+}
+
+namespace
+{
+bool SameBits(const Quaternion& a, const Quaternion& b)
+{
+    return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
+}
+} // namespace
+
+Quaternion ParticleEmitter::WorldTurn()
+{
+    const Transform& t = GetTransform();
+    const Transform* parent = t.Parent();
+    if (!parent) return t.Rotation();
+    if (parent->Parent()) return t.Rotation();
+    // One level below the root the world rotation is a function of the two local rotations alone.
+    const Quaternion own = t.LocalRotation();
+    const Quaternion above = parent->LocalRotation();
+    if (!_turnKey.known || !SameBits(own, _turnKey.own) || !SameBits(above, _turnKey.parent))
+        _turnKey = {own, above, t.Rotation(), true};
+    return _turnKey.turn;
+}
+
+float ParticleEmitter::CapHeight(float cone)
+{
+    if (_capHeight == 0.0f || std::memcmp(&cone, &_capCone, sizeof(float)) != 0)
+    {
+        _capCone = cone;
+        _capHeight = 1.0f - std::cos(cone);
+    }
+    return _capHeight;
 }
 
 void ParticleEmitter::OnFrame()

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -91,6 +92,24 @@ private:
     };
     // Moves the living particles to the front of the pool and returns how many there are.
     std::size_t DropDead(double now) const;
+    // The object's world rotation, as Transform::Rotation() gives it.
+    Quaternion WorldTurn();
+    // 1 - cos(cone), the share of the sphere's height the cone of directions covers.
+    float CapHeight(float cone);
+
+    // A trail emits a few particles almost every frame from an object that only moves: its world
+    // rotation and the cone's cap are kept from the emission before while what they are worked out from
+    // is the same to the bit (for an object at most one level below the root).
+    struct TurnKey
+    {
+        Quaternion own;
+        Quaternion parent;
+        Quaternion turn;
+        bool known = false;
+    };
+    TurnKey _turnKey;
+    float _capCone = 0.0f;
+    float _capHeight = 0.0f;
 
     // Sent-out particles, living and dead, are the first `_kept` of the pool; mutable because drawing
     // drops the dead ones, which changes nothing that can be seen.

@@ -284,6 +284,39 @@ TEST_F(PhysicsScene, ShapesKeepUpWithMovesTurnsAndResizesStepAfterStep)
     }
 }
 
+TEST_F(PhysicsScene, ShapesKeepUpWhileCollidersLeaveAndComeBackInTheMiddleOfTheList)
+{
+    // The world keeps what each shape was made from by the collider's place in its list, and a collider
+    // that leaves hands its place to the last one: after every such swap each shape must still follow its
+    // own transform, and the one that comes back starts afresh.
+    std::vector<Collider*> colliders;
+    SceneObject& holder = Object("Pool", {0, 0, 5});
+    for (int i = 0; i < 12; ++i)
+    {
+        // Alike but for their place and speed, so that a mix-up of what they were made from would show.
+        Collider* c = &With<SphereCollider>("Sphere" + std::to_string(i), {static_cast<float>(i), 0, 0},
+                                            i % 2 == 0 ? &holder : nullptr);
+        c->Owner().AddComponent<Rigidbody>().velocity = {0, 0, 0.5f + 0.1f * static_cast<float>(i)};
+        colliders.push_back(c);
+    }
+    for (int step = 0; step < 90; ++step)
+    {
+        // Each step one collider in the middle leaves or comes back, and the holder moves now and then.
+        Collider& toggled = *colliders[static_cast<std::size_t>((step * 5) % 12)];
+        toggled.SetEnabled(!toggled.Enabled());
+        if (step % 7 == 3) holder.GetTransform().SetLocalPosition({0, 0.1f * static_cast<float>(step), 5});
+        Steps(1);
+        for (Collider* c : colliders)
+        {
+            if (!c->Enabled()) continue;
+            const Aabb want = c->ComputeWorldShape().Bounds();
+            const Aabb got = c->Bounds();
+            ExpectNear(got.min, want.min, c->Owner().Name() + ", step " + std::to_string(step), 2e-4f);
+            ExpectNear(got.max, want.max, c->Owner().Name() + ", step " + std::to_string(step), 2e-4f);
+        }
+    }
+}
+
 TEST_F(PhysicsScene, AShapeFollowsItsObjectToANewParentWithTheSameLocalValues)
 {
     SceneObject& left = Object("Left", {-10, 0, 0});

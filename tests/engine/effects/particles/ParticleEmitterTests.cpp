@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -185,6 +186,57 @@ TEST_F(ParticleEmitterTest, LocalParticlesMoveWithTheirObjectAndWorldOnesStay)
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_FLOAT_EQ(drawn[0].centre[0], world ? 0.0f : 5.0f) << (world ? "world" : "local");
     }
+}
+
+TEST_F(ParticleEmitterTest, EachEmissionSendsAlongTheObjectsUpAxisAsItsParentAndItselfAreTurnedThen)
+{
+    // A trail below a holder: the holder and the emitter's own object turn between emissions, and a later
+    // emission follows the turn (each particle flies straight up its object's axis: no spread or gravity).
+    SceneObject& holder = scene.CreateObject("Holder");
+    SceneObject& shot = scene.CreateObject("Shot");
+    shot.SetParent(&holder);
+    auto& emitter = shot.AddComponent<ParticleEmitter>();
+    emitter.speed = 1.0f;
+    emitter.speedVariation = 0.0f;
+    emitter.spread = 0.0f;
+    emitter.gravity = {};
+    emitter.burstCount = 1;
+    emitter.lifetime = 10.0f;
+    runtime.StepFrame(0.0f);
+    struct Turn
+    {
+        Vector3 holderDegrees;
+        Vector3 shotDegrees;
+        Vector3 up;
+    };
+    const Turn turns[] = {{{}, {}, {0, 1, 0}},          {{}, {}, {0, 1, 0}},
+                          {{0, 0, 90}, {}, {-1, 0, 0}}, {{0, 0, 90}, {0, 0, 90}, {0, -1, 0}},
+                          {{90, 0, 0}, {}, {0, 0, 1}},  {{}, {}, {0, 1, 0}}};
+    for (const Turn& turn : turns)
+    {
+        holder.GetTransform().SetLocalEulerAngles(turn.holderDegrees);
+        shot.GetTransform().SetLocalEulerAngles(turn.shotDegrees);
+        emitter.Clear();
+        emitter.Burst();
+        runtime.StepFrame(1.0f);
+        const std::vector<ParticleInstance> drawn = Drawn(emitter);
+        ASSERT_EQ(drawn.size(), 1u);
+        const Vector3 flown =
+            Vector3{drawn[0].centre[0], drawn[0].centre[1], drawn[0].centre[2]}.Normalized();
+        EXPECT_NEAR(flown.x, turn.up.x, 1e-5f) << turn.holderDegrees.x << " " << turn.holderDegrees.z;
+        EXPECT_NEAR(flown.y, turn.up.y, 1e-5f) << turn.holderDegrees.x << " " << turn.holderDegrees.z;
+        EXPECT_NEAR(flown.z, turn.up.z, 1e-5f) << turn.holderDegrees.x << " " << turn.holderDegrees.z;
+    }
+    // The cone follows a change of its spread: all round, some particle leaves downwards.
+    emitter.spread = 180.0f;
+    emitter.burstCount = 64;
+    emitter.Clear();
+    emitter.Burst();
+    runtime.StepFrame(1.0f);
+    float lowest = 1.0f;
+    for (const ParticleInstance& p : Drawn(emitter))
+        lowest = std::min(lowest, p.centre[1]);
+    EXPECT_LT(lowest, 0.0f);
 }
 
 TEST_F(ParticleEmitterTest, AFeedbackPlayerBurstsTheEmittersOfItsTargetAtThePlayPosition)
